@@ -1,0 +1,86 @@
+// Sizing of a solar installation with a battery bank: reading the six input
+// texts, the two formulas and the formatting of their results.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calc {
+
+// The six inputs, in the units the window's labels show.
+struct SizingInputs {
+  double TotalPower = 0;        // W
+  double WorkingTime = 0;       // hours a day
+  double LocalIrradiation = 0;  // full-sun hours a day (kW/m2)
+  double BatteryVoltage = 0;    // V
+  double ConsecutiveDays = 0;   // days without sun
+  double BatteryDod = 0;        // depth of discharge, percent
+};
+
+// Names the inputs, in the order of the window's boxes, so that a fault can
+// say which of them caused it.
+enum class SizingField {
+  TotalPower,
+  WorkingTime,
+  LocalIrradiation,
+  BatteryVoltage,
+  ConsecutiveDays,
+  BatteryDod,
+};
+
+struct SizingResults {
+  double VovovPanel = 0;       // W
+  double BatteryCapacity = 0;  // Ah
+};
+
+enum class ArithmeticFault { DivisionByZero, InvalidOperation, Overflow };
+
+// The phase in which a fault stopped the calculation.
+enum class CalculationPhase { Reading, VovovPanel, BatteryCapacity };
+
+struct CalculationOutcome {
+  std::optional<std::string> VovovPanelText;
+  std::optional<std::string> BatteryCapacityText;
+  std::optional<ArithmeticFault> Fault;
+
+  // Set together with Fault.
+  std::optional<CalculationPhase> FaultPhase;
+  // The inputs that led to the fault: the divisors that read as zero, or the
+  // inputs too large for a double. Empty when a result itself overflowed.
+  std::vector<SizingField> FaultInputs;
+};
+
+// Constants of the panel formula, applied one after the other.
+inline constexpr double PanelFactor1 = 1.45;
+inline constexpr double PanelFactor2 = 1.3;
+
+// Reads the number that a UTF-8 text begins with; text without one reads as 0.
+// Blanks (space, tab, line feed, carriage return) are skipped wherever they
+// stand; an optional sign, ASCII digits with at most one ".", and an optional
+// exponent (E, e, D or d, optional sign, digits) follow. The value is the
+// correctly rounded double; a number beyond the range of a double reads as an
+// infinity of its sign. Independent of the locale.
+double ReadNumber(std::string_view text);
+
+// The "%.15G" form of a value in the C locale; negative zero gives "0".
+std::string FormatNumber(double value);
+
+// The two phases. Each step rounds to a 53-bit significand with an unbounded
+// exponent, so intermediate values never overflow or underflow; faults are
+// collected over the phase and the first one raised is returned. A result
+// beyond the range of a double fails with Overflow.
+struct PhaseResult {
+  double Value = 0;  // meaningful only without a fault
+  std::optional<ArithmeticFault> Fault;
+};
+PhaseResult ComputeVovovPanel(const SizingInputs& in);
+PhaseResult ComputeBatteryCapacity(const SizingInputs& in);
+
+// Reads the texts of the six input boxes and computes both results.
+CalculationOutcome Calculate(std::string_view totalPower, std::string_view workingTime,
+                             std::string_view localIrradiation, std::string_view batteryVoltage,
+                             std::string_view consecutiveDays, std::string_view batteryDod);
+
+}  // namespace calc

@@ -1,0 +1,37 @@
+# Shared by the set-up scripts: installs missing Debian packages and builds.
+# shellcheck shell=bash
+
+QUILORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+QUILORA_BUILD=${QUILORA_BUILD:-$QUILORA_ROOT/build}
+
+# Packages to build, run and test the program.
+QUILORA_PACKAGES=(
+  build-essential cmake pkg-config
+  qt6-base-dev libgl-dev
+  fonts-dejavu-core fonts-liberation
+  libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
+  xvfb xauth
+)
+
+# Installs whichever of the given packages are missing (apt-get, through sudo
+# when not root).
+ensure_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds the project into $QUILORA_BUILD.
+build_project() {
+  cmake -S "$QUILORA_ROOT" -B "$QUILORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$QUILORA_BUILD" --parallel "$(nproc)"
+}

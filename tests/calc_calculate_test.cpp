@@ -1,0 +1,244 @@
+// The two phases and what Calculate hands back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "calc/sizing.h"
+
+namespace {
+
+using calc::ArithmeticFault;
+using calc::CalculationPhase;
+using calc::SizingField;
+
+struct Inputs {
+  std::string text[6];
+};
+
+struct OutcomeCase {
+  const char* name;
+  Inputs in;
+  std::optional<std::string> panel;
+  std::optional<std::string> battery;
+  std::optional<ArithmeticFault> fault;
+  std::optional<CalculationPhase> phase;
+  std::vector<SizingField> causes;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+
+class CalculateTable : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(CalculateTable, GivesTextsAndFaults) {
+  const OutcomeCase& c = GetParam();
+  const auto& t = c.in.text;
+  const calc::CalculationOutcome out = calc::Calculate(t[0], t[1], t[2], t[3], t[4], t[5]);
+  EXPECT_EQ(c.panel, out.VovovPanelText);
+  EXPECT_EQ(c.battery, out.BatteryCapacityText);
+  EXPECT_EQ(c.fault, out.Fault);
+  EXPECT_EQ(c.phase, out.FaultPhase);
+  EXPECT_EQ(c.causes, out.FaultInputs);
+}
+
+constexpr auto kDbz = ArithmeticFault::DivisionByZero;
+constexpr auto kInvalid = ArithmeticFault::InvalidOperation;
+constexpr auto kOverflow = ArithmeticFault::Overflow;
+constexpr auto kPanel = CalculationPhase::VovovPanel;
+constexpr auto kBattery = CalculationPhase::BatteryCapacity;
+constexpr auto kReading = CalculationPhase::Reading;
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, CalculateTable,
+    ::testing::Values(
+        OutcomeCase{
+            "Road", {{"100", "5", "5", "12", "3", "50"}}, "188.5", "333.333333333333", {}, {}, {}},
+        OutcomeCase{"Second",
+                    {{"200", "8", "4.5", "24", "2", "80"}},
+                    "670.222222222222",
+                    "250",
+                    {},
+                    {},
+                    {}},
+        OutcomeCase{"NoConsecutiveDays",
+                    {{"100", "5", "5", "12", "", "50"}},
+                    "188.5",
+                    "83.3333333333333",
+                    {},
+                    {},
+                    {}},
+        OutcomeCase{"ZeroPower", {{"0", "5", "5", "12", "3", "50"}}, "0", "0", {}, {}, {}},
+        OutcomeCase{"ZeroHours", {{"100", "", "5", "12", "3", "50"}}, "0", "0", {}, {}, {}},
+        OutcomeCase{"NegativeDod",
+                    {{"100", "5", "5", "12", "3", "-50"}},
+                    "188.5",
+                    "-333.333333333333",
+                    {},
+                    {},
+                    {}},
+        OutcomeCase{"TrailingUnits",
+                    {{"1,000", "5", "5", "12V", "3", "50"}},
+                    "1.885",
+                    "3.33333333333333",
+                    {},
+                    {},
+                    {}},
+        // Both leave and re-enter the range of a double on the way.
+        OutcomeCase{"WideIntermediates",
+                    {{"1e300", "1e300", "1e300", "1e300", "0", "100"}},
+                    "1.885E+300",
+                    "1E+300",
+                    {},
+                    {},
+                    {}},
+        OutcomeCase{"TinyIntermediates",
+                    {{"1e-300", "1e-300", "1e-300", "1e-300", "0", "1e-300"}},
+                    "1.885E-300",
+                    "100",
+                    {},
+                    {},
+                    {}},
+        // The battery divides by a subnormal depth of discharge.
+        OutcomeCase{"SubnormalDod",
+                    {{"1", "1", "1", "1", "0", "4.9e-324"}},
+                    "1.885",
+                    std::nullopt,
+                    kOverflow,
+                    kBattery,
+                    {}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CalculateTable,
+    ::testing::Values(OutcomeCase{"AllEmpty",
+                                  {{"", "", "", "", "", ""}},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kInvalid,
+                                  kPanel,
+                                  {SizingField::LocalIrradiation, SizingField::BatteryVoltage}},
+                      OutcomeCase{"NoVoltage",
+                                  {{"100", "5", "5", "0", "3", "50"}},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kDbz,
+                                  kPanel,
+                                  {SizingField::BatteryVoltage}},
+                      OutcomeCase{"NoVoltageNoLoad",
+                                  {{"0", "5", "5", "", "3", "50"}},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kInvalid,
+                                  kPanel,
+                                  {SizingField::BatteryVoltage}},
+                      OutcomeCase{"NoIrradiation",
+                                  {{"100", "5", "", "12", "3", "50"}},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kDbz,
+                                  kPanel,
+                                  {SizingField::LocalIrradiation}},
+                      OutcomeCase{"NoIrradiationNoLoad",
+                                  {{"", "5", "0", "12", "3", "50"}},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kInvalid,
+                                  kPanel,
+                                  {SizingField::LocalIrradiation}},
+                      OutcomeCase{"NoDod",
+                                  {{"100", "5", "5", "12", "3", ""}},
+                                  "188.5",
+                                  std::nullopt,
+                                  kDbz,
+                                  kBattery,
+                                  {SizingField::BatteryDod}},
+                      OutcomeCase{"NoDodNoLoad",
+                                  {{"0", "5", "5", "12", "3", "0"}},
+                                  "0",
+                                  std::nullopt,
+                                  kInvalid,
+                                  kBattery,
+                                  {SizingField::BatteryDod}},
+                      // One day fewer than none leaves nothing to divide.
+                      OutcomeCase{"NoDodNoDays",
+                                  {{"100", "5", "5", "12", "-1", "0"}},
+                                  "188.5",
+                                  std::nullopt,
+                                  kInvalid,
+                                  kBattery,
+                                  {SizingField::BatteryDod}},
+                      OutcomeCase{"HugeInput",
+                                  {{"1e400", "5", "5", "12", "3", "50"}},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kOverflow,
+                                  kReading,
+                                  {SizingField::TotalPower}},
+                      // Reading fails before any phase, even for inputs only the battery uses.
+                      OutcomeCase{"HugeDays",
+                                  {{"100", "5", "5", "12", "-1e999", "1e999"}},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kOverflow,
+                                  kReading,
+                                  {SizingField::ConsecutiveDays, SizingField::BatteryDod}},
+                      OutcomeCase{"PanelTooLarge",
+                                  {{"1e300", "1e300", "1", "1", "0", "100"}},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  kOverflow,
+                                  kPanel,
+                                  {}},
+                      OutcomeCase{"BatteryTooLarge",
+                                  {{"1e300", "1e10", "1e10", "1", "0", "100"}},
+                                  "1.885E+300",
+                                  std::nullopt,
+                                  kOverflow,
+                                  kBattery,
+                                  {}}));
+
+TEST(ComputeVovovPanel, KeepsTheOrderOfSteps) {
+  // Dividing and multiplying by the voltage, and the two factors one after
+  // the other, fix the last bits of the result.
+  const calc::PhaseResult road = calc::ComputeVovovPanel({100, 5, 5, 12, 3, 50});
+  ASSERT_FALSE(road.Fault);
+  EXPECT_EQ(188.49999999999997, road.Value);
+  const calc::PhaseResult second = calc::ComputeVovovPanel({200, 8, 4.5, 24, 2, 80});
+  ASSERT_FALSE(second.Fault);
+  EXPECT_EQ(670.2222222222224, second.Value);
+}
+
+TEST(ComputeBatteryCapacity, KeepsTheOrderOfSteps) {
+  const calc::PhaseResult road = calc::ComputeBatteryCapacity({100, 5, 5, 12, 3, 50});
+  ASSERT_FALSE(road.Fault);
+  EXPECT_EQ(333.3333333333333, road.Value);
+  const calc::PhaseResult second = calc::ComputeBatteryCapacity({200, 8, 4.5, 24, 2, 80});
+  ASSERT_FALSE(second.Fault);
+  EXPECT_EQ(250.0, second.Value);
+}
+
+TEST(ComputeVovovPanel, ReportsTheFirstFaultRaised) {
+  // Step 2 divides by zero, step 4 multiplies the infinity by zero.
+  EXPECT_EQ(kDbz, calc::ComputeVovovPanel({100, 5, 5, 0, 3, 50}).Fault);
+  // Step 3 divides by zero; steps 4 to 6 carry the infinity on.
+  EXPECT_EQ(kDbz, calc::ComputeVovovPanel({100, 5, 0, 12, 3, 50}).Fault);
+  // 0 / 0 first; the infinity divided by zero later raises nothing new.
+  EXPECT_EQ(kInvalid, calc::ComputeVovovPanel({0, 0, 0, 0, 0, 0}).Fault);
+}
+
+TEST(ComputeBatteryCapacity, NarrowsToSubnormalsWithoutFault) {
+  // 1e-320 is subnormal: the product keeps all 53 bits until the one final
+  // rounding onto the subnormal grid.
+  const calc::PhaseResult r = calc::ComputeBatteryCapacity({1e-300, 1e-20, 1, 1, 0, 100});
+  ASSERT_FALSE(r.Fault);
+  EXPECT_EQ(1e-320, r.Value);
+  // Far below the smallest subnormal the result is a zero of its sign.
+  const calc::PhaseResult z = calc::ComputeBatteryCapacity({-1e-300, 1e-300, 1e300, 1, 0, 100});
+  ASSERT_FALSE(z.Fault);
+  EXPECT_EQ(0.0, z.Value);
+  EXPECT_TRUE(std::signbit(z.Value));
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Turning results into box texts.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "calc/sizing.h"
+
+namespace {
+
+struct FormatCase {
+  double value;
+  std::string expected;
+};
+
+class FormatNumberTable : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatNumberTable, GivesTheGeneralForm) {
+  EXPECT_EQ(GetParam().expected, calc::FormatNumber(GetParam().value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FormatNumberTable,
+    ::testing::Values(FormatCase{0.0, "0"}, FormatCase{-0.0, "0"}, FormatCase{250.0, "250"},
+                      FormatCase{-250.0, "-250"}, FormatCase{188.49999999999997, "188.5"},
+                      FormatCase{333.3333333333333, "333.333333333333"},
+                      FormatCase{670.2222222222224, "670.222222222222"}, FormatCase{0.1, "0.1"},
+                      FormatCase{0.0001, "0.0001"}, FormatCase{0.00001, "1E-05"},
+                      FormatCase{0.000012345, "1.2345E-05"},
+                      FormatCase{123456789012345.0, "123456789012345"},
+                      FormatCase{999999999999999.0, "999999999999999"},
+                      // Rounds to 16 digits, so it turns to exponent form.
+                      FormatCase{999999999999999.5, "1E+15"}, FormatCase{1e15, "1E+15"},
+                      FormatCase{1.5e15, "1.5E+15"}, FormatCase{1.885e300, "1.885E+300"},
+                      FormatCase{std::numeric_limits<double>::max(), "1.79769313486232E+308"},
+                      FormatCase{std::numeric_limits<double>::denorm_min(),
+                                 "4.94065645841247E-324"},
+                      FormatCase{std::numeric_limits<double>::min(), "2.2250738585072E-308"},
+                      FormatCase{-1e-300, "-1E-300"}, FormatCase{1.0 / 3.0, "0.333333333333333"}));
+
+// The C library's printf is an independent implementation of the same form.
+TEST(FormatNumber, AgreesWithPrintfOverRandomBitPatterns) {
+  std::mt19937_64 rng(20261222);
+  for (int i = 0; i < 200000; ++i) {
+    const double v = std::bit_cast<double>(rng());
+    if (!std::isfinite(v) || v == 0) continue;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.15G", v);
+    ASSERT_EQ(expected, calc::FormatNumber(v)) << std::hexfloat << v;
+  }
+  // Values near the switch to exponent form and near 15-digit ties.
+  for (int exp10 = -8; exp10 <= 17; ++exp10) {
+    for (double mantissa : {1.0, 9.999999999999995, 9.9999999999999947, 5.0000000000000005}) {
+      const double v = mantissa * std::pow(10.0, exp10);
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%.15G", v);
+      EXPECT_EQ(expected, calc::FormatNumber(v)) << v;
+    }
+  }
+}
+
+}  // namespace
