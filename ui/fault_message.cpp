@@ -1,0 +1,58 @@
+#include "ui/fault_message.h"
+
+#include <QStringList>
+
+#include "ui/controls.h"
+
+namespace ui {
+namespace {
+
+QString Caption(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "A", "A and B", "A, B and C".
+QString JoinCaptions(const std::vector<calc::SizingField>& fields) {
+  QStringList names;
+  for (calc::SizingField f : fields) names << Caption(InputCaption(f));
+  if (names.size() <= 1) return names.join(QString());
+  const QString last = names.takeLast();
+  return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+QString KindLine(calc::ArithmeticFault fault) {
+  switch (fault) {
+    case calc::ArithmeticFault::DivisionByZero:
+      return QStringLiteral("Division by zero.");
+    case calc::ArithmeticFault::InvalidOperation:
+      return QStringLiteral("Invalid operation.");
+    case calc::ArithmeticFault::Overflow:
+      return QStringLiteral("Overflow.");
+  }
+  return {};
+}
+
+QString CauseLine(const calc::CalculationOutcome& o) {
+  const QString boxes = JoinCaptions(o.FaultInputs);
+  if (*o.Fault != calc::ArithmeticFault::Overflow) {
+    return boxes + QStringLiteral(" must not be empty or 0.");
+  }
+  if (!o.FaultInputs.empty()) {
+    return o.FaultInputs.size() == 1
+               ? QStringLiteral("The number in %1 is too large.").arg(boxes)
+               : QStringLiteral("The numbers in %1 are too large.").arg(boxes);
+  }
+  const std::string_view result = o.FaultPhase == calc::CalculationPhase::BatteryCapacity
+                                      ? kBatteryResultLabel
+                                      : kPanelResultLabel;
+  return QStringLiteral("The %1 result is too large.").arg(Caption(ControlText(result)));
+}
+
+}  // namespace
+
+QString FaultMessage(const calc::CalculationOutcome& outcome) {
+  if (!outcome.Fault) return {};
+  return KindLine(*outcome.Fault) + QLatin1Char('\n') + CauseLine(outcome);
+}
+
+}  // namespace ui

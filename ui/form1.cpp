@@ -1,0 +1,173 @@
+#include "ui/form1.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <limits>
+#include <ranges>
+#include <string>
+
+#include "assets/assets.h"
+#include "calc/sizing.h"
+#include "ui/controls.h"
+#include "ui/fault_message.h"
+#include "ui/widgets.h"
+
+namespace {
+
+using ui::ColourSpec;
+using ui::ControlSpec;
+using ui::Kind;
+
+QString Text(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void ApplyFont(QWidget* w, const ui::FontSpec& spec) {
+  if (spec.family.empty()) return;  // the default dialog font
+  QFont font(Text(spec.family));
+  font.setPointSizeF(spec.points);
+  font.setBold(spec.bold);
+  w->setFont(font);
+}
+
+// Roles stay roles, so that the window follows a change of the desktop's
+// colours; fixed colours go into the widget's own palette.
+void ApplyForeground(QWidget* w, const ColourSpec& c) {
+  if (c.source == ColourSpec::Source::Role) w->setForegroundRole(c.role);
+  if (c.source == ColourSpec::Source::Rgb) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, QColor::fromRgb(c.rgb));
+    w->setPalette(p);
+  }
+}
+
+void ApplyBackground(QWidget* w, const ColourSpec& c) {
+  if (c.source == ColourSpec::Source::Default) return;
+  w->setAutoFillBackground(true);
+  if (c.source == ColourSpec::Source::Role) {
+    w->setBackgroundRole(c.role);
+  } else {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor::fromRgb(c.rgb));
+    w->setPalette(p);
+  }
+}
+
+QWidget* CreateLabel(const ControlSpec& spec, QWidget* parent) {
+  QLabel* label = spec.draggable ? new ui::DraggableLabel(parent) : new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(Text(spec.text));
+  label->setAlignment((spec.align == ui::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
+                      Qt::AlignTop);
+  // Fixed labels wrap at word boundaries and clip; self-sizing ones keep one line.
+  label->setWordWrap(!spec.autoSize);
+  return label;
+}
+
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (const char* file : {":/assets/icon-16.png", ":/assets/icon-32.png", ":/assets/icon-64.png",
+                           ":/assets/icon-256.png"}) {
+    icon.addFile(QString::fromLatin1(file));
+  }
+  return icon;
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+  InitQuiloraAssets();
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(Text(ui::kWindowTitle));
+  setWindowIcon(ApplicationIcon());
+  // A fixed dialog border: title and close button only, no resizing.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(ui::kClientWidthTwips / ui::kTwipsPerPixel,
+               ui::kClientHeightTwips / ui::kTwipsPerPixel);
+  setBackgroundRole(ui::kWindowBackground);
+  setAutoFillBackground(true);
+
+  // Created back to front: each new sibling lies in front of those before it.
+  for (const ControlSpec& spec : ui::Controls() | std::views::reverse) Create(spec);
+
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    boxes_[i] = findChild<QLineEdit*>(Text(ui::Boxes()[i].box), Qt::FindDirectChildrenOnly);
+  }
+  const auto order = ui::TabOrder();
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    setTabOrder(findChild<QWidget*>(Text(order[i - 1])), findChild<QWidget*>(Text(order[i])));
+  }
+  findChild<QWidget*>(Text(order.front()))->setFocus(Qt::OtherFocusReason);
+
+  connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
+          &Form1::Ok);
+  connect(findChild<QPushButton*>(QStringLiteral("Command2")), &QPushButton::clicked, this,
+          &Form1::ClearAll);
+}
+
+QWidget* Form1::Create(const ControlSpec& spec) {
+  QWidget* w = nullptr;
+  switch (spec.kind) {
+    case Kind::Label:
+      w = CreateLabel(spec, this);
+      break;
+    case Kind::TextBox: {
+      auto* box = new QLineEdit(this);
+      box->setMaxLength(std::numeric_limits<int>::max());
+      w = box;
+      break;
+    }
+    case Kind::Button: {
+      auto* button = new QPushButton(Text(spec.text), this);
+      // Neither button answers Enter.
+      button->setAutoDefault(false);
+      button->setDefault(false);
+      w = button;
+      break;
+    }
+    case Kind::Frame:
+      w = new ui::RectangleShape(this);
+      break;
+    case Kind::Picture: {
+      auto* picture = new ui::PictureBox(this);
+      picture->SetPicture(QPixmap(QStringLiteral(":/assets/banner.jpg")));
+      w = picture;
+      break;
+    }
+  }
+  w->setObjectName(Text(spec.name));
+  ApplyFont(w, spec.font);
+  ApplyForeground(w, spec.foreground);
+  ApplyBackground(w, spec.background);
+  w->setGeometry(ui::PixelRect(spec));
+  if (spec.autoSize) w->resize(w->sizeHint());
+  return w;
+}
+
+void Form1::Ok() {
+  boxes_[6]->setText(QString::number(panelPlaceholder_));
+  std::array<std::string, ui::kInputCount> in;
+  for (std::size_t i = 0; i < in.size(); ++i) in[i] = boxes_[i]->text().toStdString();
+  const calc::CalculationOutcome outcome =
+      calc::Calculate(in[0], in[1], in[2], in[3], in[4], in[5]);
+  if (outcome.VovovPanelText) boxes_[6]->setText(QString::fromStdString(*outcome.VovovPanelText));
+  if (outcome.BatteryCapacityText) {
+    boxes_[7]->setText(QString::fromStdString(*outcome.BatteryCapacityText));
+  }
+  if (outcome.Fault) ReportFault(ui::FaultMessage(outcome));
+}
+
+void Form1::ClearAll() {
+  for (QLineEdit* box : boxes_) box->clear();
+}
+
+void Form1::ReportFault(const QString& message) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Quilora"), message, QMessageBox::Ok, this);
+  box.exec();
+}

@@ -1,0 +1,33 @@
+// The calculator window.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class QLineEdit;
+
+namespace ui {
+struct ControlSpec;
+}
+
+class Form1 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Form1(QWidget* parent = nullptr);
+
+ private slots:
+  // OK: shows 0 in the panel box, calculates, writes what was computed and
+  // then reports a fault, if any.
+  void Ok();
+  // Clear: empties the eight boxes, Text1 to Text8.
+  void ClearAll();
+
+ private:
+  QWidget* Create(const ui::ControlSpec& spec);
+  void ReportFault(const QString& message);
+
+  // Shown in the panel box while a calculation runs; never changes.
+  const std::int32_t panelPlaceholder_ = 0;
+  std::array<QLineEdit*, 8> boxes_{};
+};

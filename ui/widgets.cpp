@@ -1,0 +1,74 @@
+#include "ui/widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
+
+namespace ui {
+
+RectangleShape::RectangleShape(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void RectangleShape::paintEvent(QPaintEvent*) {
+  // Four filled strips stay one logical pixel wide and sharp at any scale.
+  QPainter p(this);
+  const QColor line = palette().color(QPalette::WindowText);
+  const int w = width(), h = height();
+  p.fillRect(0, 0, w, 1, line);
+  p.fillRect(0, h - 1, w, 1, line);
+  p.fillRect(0, 0, 1, h, line);
+  p.fillRect(w - 1, 0, 1, h, line);
+}
+
+PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
+  setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  setAutoFillBackground(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void PictureBox::SetPicture(const QPixmap& picture) {
+  picture_ = picture;
+  update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  if (picture_.isNull()) return;
+  QPainter p(this);
+  const QRect inner = contentsRect();
+  p.setClipRect(inner);
+  p.drawPixmap(inner.topLeft(), picture_);
+}
+
+DraggableLabel::DraggableLabel(QWidget* parent) : QLabel(parent) {}
+
+void DraggableLabel::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QLabel::mousePressEvent(event);
+  grab_ = event->position().toPoint();
+  EndDrag();
+  // The outline lives on the window so that it can leave the label.
+  outline_ = new QRubberBand(QRubberBand::Rectangle, window());
+  outline_->setGeometry(QRect(mapTo(window(), QPoint(0, 0)), size()));
+  outline_->show();
+}
+
+void DraggableLabel::mouseMoveEvent(QMouseEvent* event) {
+  if (!outline_) return QLabel::mouseMoveEvent(event);
+  const QPoint pointer = mapTo(window(), event->position().toPoint());
+  outline_->move(pointer - grab_);
+}
+
+void DraggableLabel::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !outline_) return QLabel::mouseReleaseEvent(event);
+  EndDrag();
+}
+
+void DraggableLabel::EndDrag() {
+  delete outline_;
+  outline_ = nullptr;
+}
+
+}  // namespace ui

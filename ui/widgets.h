@@ -1,0 +1,60 @@
+// The few controls that Qt has no ready widget for.
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QPoint>
+#include <QWidget>
+
+class QRubberBand;
+
+namespace ui {
+
+// A rectangle outline one pixel wide, transparent inside and to the mouse.
+class RectangleShape : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RectangleShape(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A sunken box that draws a picture at its natural size from its inner
+// top-left corner, clipped by the box.
+class PictureBox : public QFrame {
+  Q_OBJECT
+ public:
+  explicit PictureBox(QWidget* parent);
+  void SetPicture(const QPixmap& picture);
+  const QPixmap& Picture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap picture_;
+};
+
+// A label that, while the mouse button is held on it, drags an outline of
+// itself with the pointer. Nothing accepts the drop, so releasing only ends it.
+class DraggableLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit DraggableLabel(QWidget* parent);
+  // The outline while a drag is under way, otherwise null.
+  QRubberBand* Outline() const { return outline_; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void EndDrag();
+  QRubberBand* outline_ = nullptr;
+  QPoint grab_;  // where the label was grabbed, in its own coordinates
+};
+
+}  // namespace ui
