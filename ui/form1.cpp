@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <limits>
-#include <ranges>
 #include <string>
 
 #include "assets/assets.h"
@@ -94,7 +93,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
 
   // Created back to front: each new sibling lies in front of those before it.
-  for (const ControlSpec& spec : ui::Controls() | std::views::reverse) Create(spec);
+  const auto controls = ui::Controls();
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it) Create(*it);
 
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     boxes_[i] = findChild<QLineEdit*>(Text(ui::Boxes()[i].box), Qt::FindDirectChildrenOnly);
