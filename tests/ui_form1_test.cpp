@@ -81,7 +81,11 @@ class Form1Test : public QObject {
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowTitleHint);
-    QVERIFY(!form_->windowIcon().isNull());
+    const qreal dpr = form_->devicePixelRatio();
+    for (int size : {16, 32}) {
+      const QPixmap icon = form_->windowIcon().pixmap(QSize(size, size), dpr);
+      QCOMPARE(icon.size(), QSize(size, size) * dpr);
+    }
     QCOMPARE(form_->palette().color(form_->backgroundRole()),
              form_->palette().color(QPalette::Base));
   }
@@ -153,6 +157,8 @@ class Form1Test : public QObject {
         auto* picture = qobject_cast<ui::PictureBox*>(w);
         QVERIFY(picture);
         QCOMPARE(picture->Picture().deviceIndependentSize().toSize(), QSize(826, 65));
+        // On a denser screen the sharper banner is picked.
+        QCOMPARE(picture->Picture().devicePixelRatio(), form_->devicePixelRatio());
         QCOMPARE(picture->frameShadow(), QFrame::Sunken);
         QCOMPARE(picture->palette().color(picture->backgroundRole()),
                  form_->palette().color(QPalette::HighlightedText));

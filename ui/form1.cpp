@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QPushButton>
 #include <limits>
 #include <string>
@@ -70,8 +69,10 @@ QWidget* CreateLabel(const ControlSpec& spec, QWidget* parent) {
 
 QIcon ApplicationIcon() {
   QIcon icon;
-  for (const char* file : {":/assets/icon-16.png", ":/assets/icon-32.png", ":/assets/icon-64.png",
-                           ":/assets/icon-256.png"}) {
+  // 64 serves 32 at twice the density; larger sizes are for launchers only
+  // and would be decoded for nothing.
+  for (const char* file :
+       {":/assets/icon-16.png", ":/assets/icon-32.png", ":/assets/icon-64.png"}) {
     icon.addFile(QString::fromLatin1(file));
   }
   return icon;
@@ -96,8 +97,13 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   const auto controls = ui::Controls();
   for (auto it = controls.rbegin(); it != controls.rend(); ++it) Create(*it);
 
+  // Screen readers name each box by its caption and describe it by its unit.
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
-    boxes_[i] = findChild<QLineEdit*>(Text(ui::Boxes()[i].box), Qt::FindDirectChildrenOnly);
+    const ui::BoxSpec& spec = ui::Boxes()[i];
+    boxes_[i] = findChild<QLineEdit*>(Text(spec.box), Qt::FindDirectChildrenOnly);
+    boxes_[i]->setAccessibleName(Text(ui::ControlText(spec.caption)));
+    boxes_[i]->setAccessibleDescription(Text(ui::ControlText(spec.unit)));
+    findChild<QLabel*>(Text(spec.caption))->setBuddy(boxes_[i]);
   }
   const auto order = ui::TabOrder();
   for (std::size_t i = 1; i < order.size(); ++i) {
@@ -136,7 +142,11 @@ QWidget* Form1::Create(const ControlSpec& spec) {
       break;
     case Kind::Picture: {
       auto* picture = new ui::PictureBox(this);
-      picture->SetPicture(QPixmap(QStringLiteral(":/assets/banner.jpg")));
+      QIcon banner;
+      banner.addFile(QStringLiteral(":/assets/banner.jpg"));
+      banner.addFile(QStringLiteral(":/assets/banner@2x.jpg"));
+      picture->SetPicture(banner);
+      picture->setAccessibleName(QStringLiteral("TORMEL VOVOV banner"));
       w = picture;
       break;
     }

@@ -29,18 +29,28 @@ PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void PictureBox::SetPicture(const QPixmap& picture) {
+void PictureBox::SetPicture(const QIcon& picture) {
   picture_ = picture;
+  naturalSize_ = QSize();
+  for (const QSize& size : picture.availableSizes()) {
+    if (!naturalSize_.isValid() || size.width() < naturalSize_.width()) naturalSize_ = size;
+  }
   update();
+}
+
+QPixmap PictureBox::Picture() const {
+  if (picture_.isNull()) return {};
+  return picture_.pixmap(naturalSize_, devicePixelRatio());
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
-  if (picture_.isNull()) return;
+  const QPixmap picture = Picture();
+  if (picture.isNull()) return;
   QPainter p(this);
   const QRect inner = contentsRect();
   p.setClipRect(inner);
-  p.drawPixmap(inner.topLeft(), picture_);
+  p.drawPixmap(inner.topLeft(), picture);
 }
 
 DraggableLabel::DraggableLabel(QWidget* parent) : QLabel(parent) {}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPoint>
@@ -22,19 +23,22 @@ class RectangleShape : public QWidget {
 };
 
 // A sunken box that draws a picture at its natural size from its inner
-// top-left corner, clipped by the box.
+// top-left corner, clipped by the box. The picture may come in several
+// densities; the one that suits the box's screen is drawn.
 class PictureBox : public QFrame {
   Q_OBJECT
  public:
   explicit PictureBox(QWidget* parent);
-  void SetPicture(const QPixmap& picture);
-  const QPixmap& Picture() const { return picture_; }
+  void SetPicture(const QIcon& picture);
+  // The picture as drawn on the box's current screen.
+  QPixmap Picture() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap picture_;
+  QIcon picture_;
+  QSize naturalSize_;  // of the lowest density, in logical pixels
 };
 
 // A label that, while the mouse button is held on it, drags an outline of

@@ -10,7 +10,8 @@ QUILORA_PACKAGES=(
   qt6-base-dev libgl-dev
   fonts-dejavu-core fonts-liberation
   libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
-  xvfb xauth
+  xvfb xauth libx11-dev
+  at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi
 )
 
 # Installs whichever of the given packages are missing (apt-get, through sudo
@@ -29,6 +30,14 @@ ensure_packages() {
   "${sudo[@]}" apt-get update
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
+
+# Packages that only CI's checks need.
+QUILORA_CI_PACKAGES=(
+  clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev
+  binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  x11-utils
+)
 
 # Configures and builds the project into $QUILORA_BUILD.
 build_project() {

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Start-up cost: launches quilora and a bare Qt window in turn under Xvfb, N
+# times each, and prints the medians of the time until the window is mapped
+# and of the resident memory once shown, with the ratios quilora/baseline.
+# Usage: bench/startup.sh [N] (20 by default); the build must exist in build/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUILORA_BUILD:-$root/build}
+runs=${1:-20}
+probe=$build/bench/startup_probe
+for f in "$probe" "$build/app/quilora" "$build/bench/startup_baseline"; do
+  [ -x "$f" ] || { echo "missing $f: build the project first" >&2; exit 2; }
+done
+
+display=:$((200 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+unset QT_SCALE_FACTOR
+
+median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+
+q_times=() q_rss=() b_times=() b_rss=()
+# One unmeasured launch of each warms the file cache.
+"$probe" "$build/app/quilora" >/dev/null
+"$probe" "$build/bench/startup_baseline" >/dev/null
+for _ in $(seq "$runs"); do
+  read -r t r < <("$probe" "$build/app/quilora"); q_times+=("$t"); q_rss+=("$r")
+  read -r t r < <("$probe" "$build/bench/startup_baseline"); b_times+=("$t"); b_rss+=("$r")
+done
+qt=$(printf '%s\n' "${q_times[@]}" | median); bt=$(printf '%s\n' "${b_times[@]}" | median)
+qr=$(printf '%s\n' "${q_rss[@]}" | median); br=$(printf '%s\n' "${b_rss[@]}" | median)
+awk -v qt="$qt" -v bt="$bt" -v qr="$qr" -v br="$br" -v n="$runs" 'BEGIN {
+  printf "runs each:            %d\n", n
+  printf "start-up until mapped: quilora %.1f ms, baseline %.1f ms, ratio %.3f (target <= 1.25)\n", qt, bt, qt / bt
+  printf "resident memory shown: quilora %d KiB, baseline %d KiB, ratio %.3f (target <= 1.15)\n", qr, br, qr / br
+}'

@@ -1,0 +1,51 @@
+// Answers Calculate for other test programs: each input line holds the six
+// box texts, hex-encoded UTF-8 separated by blanks ("-" for an empty text);
+// each output line holds the panel text, the battery text and the fault,
+// "-" for what the outcome lacks.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "calc/sizing.h"
+
+namespace {
+
+std::string FromHex(const std::string& hex) {
+  if (hex == "-") return {};
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  }
+  return out;
+}
+
+const char* FaultName(calc::ArithmeticFault f) {
+  switch (f) {
+    case calc::ArithmeticFault::DivisionByZero:
+      return "DivisionByZero";
+    case calc::ArithmeticFault::InvalidOperation:
+      return "InvalidOperation";
+    case calc::ArithmeticFault::Overflow:
+      return "Overflow";
+  }
+  return "?";
+}
+
+}  // namespace
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  std::string field;
+  std::vector<std::string> texts;
+  while (std::cin >> field) {
+    texts.push_back(FromHex(field));
+    if (texts.size() < 6) continue;
+    const calc::CalculationOutcome out =
+        calc::Calculate(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]);
+    std::cout << out.VovovPanelText.value_or("-") << ' ' << out.BatteryCapacityText.value_or("-")
+              << ' ' << (out.Fault ? FaultName(*out.Fault) : "-") << std::endl;
+    texts.clear();
+  }
+  return 0;
+}
