@@ -1,9 +1,19 @@
 // Quilora: opens the calculator window and runs until it is closed.
 #include <QApplication>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "ui/form1.h"
 
 int main(int argc, char* argv[]) {
+#ifdef __GLIBC__
+  // A box may be handed megabytes of text. glibc raises its mmap threshold
+  // after such a block is freed, so the next ones land in the heap and stay
+  // resident when freed; a fixed threshold hands them back to the system.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quilora"));
   QApplication::setApplicationVersion(QStringLiteral(QUILORA_DISPLAY_VERSION));

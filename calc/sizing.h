@@ -30,11 +30,6 @@ enum class SizingField {
   BatteryDod,
 };
 
-struct SizingResults {
-  double VovovPanel = 0;       // W
-  double BatteryCapacity = 0;  // Ah
-};
-
 enum class ArithmeticFault { DivisionByZero, InvalidOperation, Overflow };
 
 // The phase in which a fault stopped the calculation.

@@ -174,7 +174,9 @@ void Form1::Ok() {
 }
 
 void Form1::ClearAll() {
-  for (QLineEdit* box : boxes_) box->clear();
+  // setText, unlike clear(), also drops the box's undo history, which would
+  // otherwise keep every text ever typed or pasted for the life of the window.
+  for (QLineEdit* box : boxes_) box->setText(QString());
 }
 
 void Form1::ReportFault(const QString& message) {

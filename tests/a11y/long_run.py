@@ -99,6 +99,8 @@ def main(executable, oracle_path, rounds):
             check(q.alive(), f"round {round_no}: quilora exited")
             if round_no == 10:
                 rss_after_ten = q.rss_kib()
+            if round_no % 100 == 0:
+                print(f"round {round_no}: resident memory {q.rss_kib()} KiB", flush=True)
         rss_end = q.rss_kib()
     finally:
         q.close()
