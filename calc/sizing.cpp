@@ -223,30 +223,29 @@ CalculationOutcome Calculate(std::string_view totalPower, std::string_view worki
                         ReadNumber(localIrradiation), ReadNumber(batteryVoltage),
                         ReadNumber(consecutiveDays),  ReadNumber(batteryDod)};
   CalculationOutcome outcome;
+  auto fail = [&](ArithmeticFault fault, CalculationPhase phase, std::vector<SizingField> causes) {
+    outcome.Fault = fault;
+    outcome.FaultPhase = phase;
+    outcome.FaultInputs = std::move(causes);
+    return outcome;
+  };
 
   auto huge = Matching(in, kAllFields, [](double v) { return std::isinf(v); });
   if (!huge.empty()) {
-    outcome.Fault = ArithmeticFault::Overflow;
-    outcome.FaultPhase = CalculationPhase::Reading;
-    outcome.FaultInputs = std::move(huge);
-    return outcome;
+    return fail(ArithmeticFault::Overflow, CalculationPhase::Reading, std::move(huge));
   }
 
   const PhaseResult panel = ComputeVovovPanel(in);
   if (panel.Fault) {
-    outcome.Fault = panel.Fault;
-    outcome.FaultPhase = CalculationPhase::VovovPanel;
-    outcome.FaultInputs = FaultCauses(in, *panel.Fault, kPanelDivisors);
-    return outcome;
+    return fail(*panel.Fault, CalculationPhase::VovovPanel,
+                FaultCauses(in, *panel.Fault, kPanelDivisors));
   }
   outcome.VovovPanelText = FormatNumber(panel.Value);
 
   const PhaseResult battery = ComputeBatteryCapacity(in);
   if (battery.Fault) {
-    outcome.Fault = battery.Fault;
-    outcome.FaultPhase = CalculationPhase::BatteryCapacity;
-    outcome.FaultInputs = FaultCauses(in, *battery.Fault, kBatteryDivisors);
-    return outcome;
+    return fail(*battery.Fault, CalculationPhase::BatteryCapacity,
+                FaultCauses(in, *battery.Fault, kBatteryDivisors));
   }
   outcome.BatteryCapacityText = FormatNumber(battery.Value);
   return outcome;

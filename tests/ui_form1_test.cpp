@@ -271,8 +271,14 @@ class Form1Test : public QObject {
 
   void clear() {
     Fill({"1", "2", "3", "4", "5", "6", "7", "8"});
+    QTest::keyClicks(Box(1), QStringLiteral("0000"));  // typed, so undoable
+    QVERIFY(Box(1)->isUndoAvailable());
     QTest::mouseClick(Button("Command2"), Qt::LeftButton);
-    for (int n = 1; n <= 8; ++n) QVERIFY(Box(n)->text().isEmpty());
+    for (int n = 1; n <= 8; ++n) {
+      QVERIFY(Box(n)->text().isEmpty());
+      // Nothing typed before Clear is kept behind it.
+      QVERIFY(!Box(n)->isUndoAvailable());
+    }
     QTest::mouseClick(Button("Command2"), Qt::LeftButton);
     for (int n = 1; n <= 8; ++n) QVERIFY(Box(n)->text().isEmpty());
   }

@@ -36,14 +36,14 @@ class Oracle:
 
 
 def generated_text(rng):
-    kind = rng.randrange(20)
+    kind = rng.randrange(40)
     if kind < 3:
         return ""
     if kind < 4:
         return "0"
-    if kind < 10:
+    if kind < 30:
         return rng.choice(["", "-"]) + str(round(rng.uniform(0, 500), rng.randrange(4)))
-    if kind < 12:
+    if kind < 33:
         return f"{rng.randint(1, 9)}.{rng.randint(0, 99)}{rng.choice('eEdD')}{rng.randint(-330, 330)}"
     return rng.choice(["12 V", " 2 45 7", "1,000", "abc", "inf", "nan", "&H10", "0x10",
                        "\u0661\u0662", "\u00bd", "12\u00a0000", "- 5", "50%", "1e400", "1e-400",
