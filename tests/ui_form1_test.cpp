@@ -98,12 +98,12 @@ class Form1Test : public QObject {
   }
   void controlTable() {
     QFETCH(int, row);
-    const ui::ControlSpec& spec = ui::Controls()[static_cast<std::size_t>(row)];
-    auto* w = form_->findChild<QWidget*>(Q(spec.name), Qt::FindDirectChildrenOnly);
+    const ui::ControlSpec& control = ui::Controls()[static_cast<std::size_t>(row)];
+    auto* w = form_->findChild<QWidget*>(Q(control.name), Qt::FindDirectChildrenOnly);
     QVERIFY(w);
 
-    const QRect table(spec.left / 15, spec.top / 15, spec.width / 15, spec.height / 15);
-    if (spec.autoSize) {
+    const QRect table(control.left / 15, control.top / 15, control.width / 15, control.height / 15);
+    if (control.autoSize) {
       QCOMPARE(w->pos(), table.topLeft());
       QCOMPARE(w->size(), w->sizeHint());
       QVERIFY(w->width() > 0 && w->height() > 0);
@@ -111,24 +111,24 @@ class Form1Test : public QObject {
       QCOMPARE(w->geometry(), table);
     }
 
-    switch (spec.kind) {
+    switch (control.kind) {
       case ui::Kind::Label: {
         auto* label = qobject_cast<QLabel*>(w);
         QVERIFY(label);
-        QCOMPARE(label->text(), Q(spec.text));
-        QCOMPARE(label->wordWrap(), !spec.autoSize);
+        QCOMPARE(label->text(), Q(control.text));
+        QCOMPARE(label->wordWrap(), !control.autoSize);
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
-                 spec.align == ui::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
+                 control.align == ui::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
         QVERIFY(label->autoFillBackground());
         // Label24's caption-text colour maps to the same role as the others.
         QCOMPARE(label->palette().color(label->backgroundRole()),
                  form_->palette().color(QPalette::HighlightedText));
         QColor text = form_->palette().color(QPalette::WindowText);
-        if (spec.name == "Label24") text = QColor(0xFF, 0, 0);
-        if (spec.name == "Label1") text = QColor(0x40, 0x40, 0x40);
-        if (spec.name == "Label2") text = QColor(0, 0, 0);
+        if (control.name == "Label24") text = QColor(0xFF, 0, 0);
+        if (control.name == "Label1") text = QColor(0x40, 0x40, 0x40);
+        if (control.name == "Label2") text = QColor(0, 0, 0);
         QCOMPARE(label->palette().color(label->foregroundRole()), text);
-        QCOMPARE(qobject_cast<ui::DraggableLabel*>(w) != nullptr, spec.name == "Label4");
+        QCOMPARE(qobject_cast<ui::DraggableLabel*>(w) != nullptr, control.name == "Label4");
         break;
       }
       case ui::Kind::TextBox: {
@@ -143,7 +143,7 @@ class Form1Test : public QObject {
       case ui::Kind::Button: {
         auto* button = qobject_cast<QPushButton*>(w);
         QVERIFY(button);
-        QCOMPARE(button->text(), Q(spec.text));
+        QCOMPARE(button->text(), Q(control.text));
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
         break;
@@ -166,10 +166,10 @@ class Form1Test : public QObject {
       }
     }
 
-    if (!spec.font.family.empty()) {
-      QCOMPARE(w->font().family(), Q(spec.font.family));
-      QCOMPARE(w->font().pointSizeF(), spec.font.points);
-      QCOMPARE(w->font().bold(), spec.font.bold);
+    if (!control.font.family.empty()) {
+      QCOMPARE(w->font().family(), Q(control.font.family));
+      QCOMPARE(w->font().pointSizeF(), control.font.points);
+      QCOMPARE(w->font().bold(), control.font.bold);
       QVERIFY(!w->font().italic() && !w->font().underline() && !w->font().strikeOut());
     }
   }
@@ -193,7 +193,7 @@ class Form1Test : public QObject {
       if (child->isWidgetType()) built.prepend(child->objectName());  // children run back to front
     }
     QStringList table;
-    for (const ui::ControlSpec& spec : ui::Controls()) table << Q(spec.name);
+    for (const ui::ControlSpec& control : ui::Controls()) table << Q(control.name);
     QCOMPARE(built, table);
   }
 

@@ -25,11 +25,11 @@ QString Text(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-void ApplyFont(QWidget* w, const ui::FontSpec& spec) {
-  if (spec.family.empty()) return;  // the default dialog font
-  QFont font(Text(spec.family));
-  font.setPointSizeF(spec.points);
-  font.setBold(spec.bold);
+void ApplyFont(QWidget* w, const ui::FontSpec& wanted) {
+  if (wanted.family.empty()) return;  // the default dialog font
+  QFont font(Text(wanted.family));
+  font.setPointSizeF(wanted.points);
+  font.setBold(wanted.bold);
   w->setFont(font);
 }
 
@@ -56,14 +56,14 @@ void ApplyBackground(QWidget* w, const ColourSpec& c) {
   }
 }
 
-QWidget* CreateLabel(const ControlSpec& spec, QWidget* parent) {
-  QLabel* label = spec.draggable ? new ui::DraggableLabel(parent) : new QLabel(parent);
+QWidget* CreateLabel(const ControlSpec& control, QWidget* parent) {
+  QLabel* label = control.draggable ? new ui::DraggableLabel(parent) : new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
-  label->setText(Text(spec.text));
-  label->setAlignment((spec.align == ui::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
+  label->setText(Text(control.text));
+  label->setAlignment((control.align == ui::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
                       Qt::AlignTop);
   // Fixed labels wrap at word boundaries and clip; self-sizing ones keep one line.
-  label->setWordWrap(!spec.autoSize);
+  label->setWordWrap(!control.autoSize);
   return label;
 }
 
@@ -99,11 +99,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
   // Screen readers name each box by its caption and describe it by its unit.
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
-    const ui::BoxSpec& spec = ui::Boxes()[i];
-    boxes_[i] = findChild<QLineEdit*>(Text(spec.box), Qt::FindDirectChildrenOnly);
-    boxes_[i]->setAccessibleName(Text(ui::ControlText(spec.caption)));
-    boxes_[i]->setAccessibleDescription(Text(ui::ControlText(spec.unit)));
-    findChild<QLabel*>(Text(spec.caption))->setBuddy(boxes_[i]);
+    const ui::BoxSpec& names = ui::Boxes()[i];
+    boxes_[i] = findChild<QLineEdit*>(Text(names.box), Qt::FindDirectChildrenOnly);
+    boxes_[i]->setAccessibleName(Text(ui::ControlText(names.caption)));
+    boxes_[i]->setAccessibleDescription(Text(ui::ControlText(names.unit)));
+    findChild<QLabel*>(Text(names.caption))->setBuddy(boxes_[i]);
   }
   const auto order = ui::TabOrder();
   for (std::size_t i = 1; i < order.size(); ++i) {
@@ -117,11 +117,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
           &Form1::ClearAll);
 }
 
-QWidget* Form1::Create(const ControlSpec& spec) {
+QWidget* Form1::Create(const ControlSpec& control) {
   QWidget* w = nullptr;
-  switch (spec.kind) {
+  switch (control.kind) {
     case Kind::Label:
-      w = CreateLabel(spec, this);
+      w = CreateLabel(control, this);
       break;
     case Kind::TextBox: {
       auto* box = new QLineEdit(this);
@@ -130,7 +130,7 @@ QWidget* Form1::Create(const ControlSpec& spec) {
       break;
     }
     case Kind::Button: {
-      auto* button = new QPushButton(Text(spec.text), this);
+      auto* button = new QPushButton(Text(control.text), this);
       // Neither button answers Enter.
       button->setAutoDefault(false);
       button->setDefault(false);
@@ -151,12 +151,12 @@ QWidget* Form1::Create(const ControlSpec& spec) {
       break;
     }
   }
-  w->setObjectName(Text(spec.name));
-  ApplyFont(w, spec.font);
-  ApplyForeground(w, spec.foreground);
-  ApplyBackground(w, spec.background);
-  w->setGeometry(ui::PixelRect(spec));
-  if (spec.autoSize) w->resize(w->sizeHint());
+  w->setObjectName(Text(control.name));
+  ApplyFont(w, control.font);
+  ApplyForeground(w, control.foreground);
+  ApplyBackground(w, control.background);
+  w->setGeometry(ui::PixelRect(control));
+  if (control.autoSize) w->resize(w->sizeHint());
   return w;
 }
 

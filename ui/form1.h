@@ -24,7 +24,7 @@ class Form1 : public QWidget {
   void ClearAll();
 
  private:
-  QWidget* Create(const ui::ControlSpec& spec);
+  QWidget* Create(const ui::ControlSpec& control);
   void ReportFault(const QString& message);
 
   // Shown in the panel box while a calculation runs; never changes.
