@@ -34,7 +34,7 @@ ensure_packages() {
 # Packages that only CI's checks need.
 QUILORA_CI_PACKAGES=(
   git clang libclang-rt-14-dev clang-format
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev file
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   x11-utils
 )
