@@ -269,6 +269,17 @@ class Form1Test : public QObject {
     QVERIFY(form_->isVisible());
   }
 
+  void eachFaultReportedAfresh() {
+    ModalWatcher first, second;
+    QCOMPARE(first.ClickAndDismiss(Button("Command1")),
+             QStringLiteral("Invalid operation.\nLocal Vovov Irradiation and Battery Voltage must "
+                            "not be empty or 0."));
+    Fill({"100", "5", "5", "12", "3", ""});
+    QCOMPARE(second.ClickAndDismiss(Button("Command1")),
+             QStringLiteral("Division by zero.\nBattery DOD must not be empty or 0."));
+    QCOMPARE(Box(7)->text(), QStringLiteral("188.5"));
+  }
+
   void clear() {
     Fill({"1", "2", "3", "4", "5", "6", "7", "8"});
     QTest::keyClicks(Box(1), QStringLiteral("0000"));  // typed, so undoable

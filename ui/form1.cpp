@@ -180,6 +180,13 @@ void Form1::ClearAll() {
 }
 
 void Form1::ReportFault(const QString& message) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Quilora"), message, QMessageBox::Ok, this);
-  box.exec();
+  // One report serves every fault. A new box each time costs Qt's
+  // accessibility bridge a little memory that it never returns while a screen
+  // reader is watching, which adds up over a day of use.
+  if (!faultReport_) {
+    faultReport_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quilora"), QString(),
+                                   QMessageBox::Ok, this);
+  }
+  faultReport_->setText(message);
+  faultReport_->exec();
 }

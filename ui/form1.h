@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QLineEdit;
+class QMessageBox;
 
 namespace ui {
 struct ControlSpec;
@@ -30,4 +31,5 @@ class Form1 : public QWidget {
   // Shown in the panel box while a calculation runs; never changes.
   const std::int32_t panelPlaceholder_ = 0;
   std::array<QLineEdit*, 8> boxes_{};
+  QMessageBox* faultReport_ = nullptr;  // made at the first fault
 };

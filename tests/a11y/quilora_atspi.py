@@ -153,8 +153,9 @@ class Quilora:
         try:
             for i in range(self.app.childCount):
                 window = self.app.getChildAtIndex(i)
-                if window is not None and window.getRole() in (pyatspi.ROLE_ALERT,
-                                                               pyatspi.ROLE_DIALOG):
+                if (window is not None
+                        and window.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)
+                        and window.getState().contains(pyatspi.STATE_SHOWING)):
                     return window
         except GLib.Error:
             pass  # a window closed while we looked
