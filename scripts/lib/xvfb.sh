@@ -1,16 +1,25 @@
 # Shared by scripts that show the window on a private X display.
 # shellcheck shell=bash
 
-# Starts Xvfb on a free display and exports DISPLAY; XVFB_PID is its process.
+# Starts Xvfb on a display it picks itself (-displayfd reports the number once
+# the server accepts clients, so parallel runs cannot collide) and exports
+# DISPLAY; XVFB_PID is its process.
 start_xvfb() {
-  local n
-  for n in $(seq 90 189); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  Xvfb ":$n" -screen 0 1400x1500x24 -nolisten tcp >/dev/null 2>&1 &
+  local ready
+  ready=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1400x1500x24 -nolisten tcp 3>"$ready" 2>/dev/null &
   XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.05; done
+  for _ in $(seq 300); do
+    if [ -s "$ready" ]; then
+      DISPLAY=":$(head -n 1 "$ready")"
+      export DISPLAY
+      rm -f "$ready"
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  rm -f "$ready"
   echo "Xvfb did not start" >&2
   return 1
 }
