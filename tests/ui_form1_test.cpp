@@ -16,10 +16,6 @@
 
 namespace {
 
-QString Q(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // Clicks a button and dismisses any modal box it opens, returning that box's
 // text. A box that stays open past the deadline is closed and reported, so a
 // test cannot hang on it.
@@ -99,7 +95,7 @@ class Form1Test : public QObject {
   void controlTable() {
     QFETCH(int, row);
     const ui::ControlSpec& control = ui::Controls()[static_cast<std::size_t>(row)];
-    auto* w = form_->findChild<QWidget*>(Q(control.name), Qt::FindDirectChildrenOnly);
+    auto* w = form_->findChild<QWidget*>(ui::ToQString(control.name), Qt::FindDirectChildrenOnly);
     QVERIFY(w);
 
     const QRect table(control.left / 15, control.top / 15, control.width / 15, control.height / 15);
@@ -115,7 +111,7 @@ class Form1Test : public QObject {
       case ui::Kind::Label: {
         auto* label = qobject_cast<QLabel*>(w);
         QVERIFY(label);
-        QCOMPARE(label->text(), Q(control.text));
+        QCOMPARE(label->text(), ui::ToQString(control.text));
         QCOMPARE(label->wordWrap(), !control.autoSize);
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
                  control.align == ui::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
@@ -143,7 +139,7 @@ class Form1Test : public QObject {
       case ui::Kind::Button: {
         auto* button = qobject_cast<QPushButton*>(w);
         QVERIFY(button);
-        QCOMPARE(button->text(), Q(control.text));
+        QCOMPARE(button->text(), ui::ToQString(control.text));
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
         break;
@@ -167,7 +163,7 @@ class Form1Test : public QObject {
     }
 
     if (!control.font.family.empty()) {
-      QCOMPARE(w->font().family(), Q(control.font.family));
+      QCOMPARE(w->font().family(), ui::ToQString(control.font.family));
       QCOMPARE(w->font().pointSizeF(), control.font.points);
       QCOMPARE(w->font().bold(), control.font.bold);
       QVERIFY(!w->font().italic() && !w->font().underline() && !w->font().strikeOut());
@@ -193,7 +189,7 @@ class Form1Test : public QObject {
       if (child->isWidgetType()) built.prepend(child->objectName());  // children run back to front
     }
     QStringList table;
-    for (const ui::ControlSpec& control : ui::Controls()) table << Q(control.name);
+    for (const ui::ControlSpec& control : ui::Controls()) table << ui::ToQString(control.name);
     QCOMPARE(built, table);
   }
 

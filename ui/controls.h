@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QRect>
 #include <QRgb>
+#include <QString>
 #include <array>
 #include <span>
 #include <string_view>
@@ -48,6 +49,11 @@ struct ControlSpec {
   bool autoSize = false;   // keeps its top-left corner, takes its text's size
   bool draggable = false;  // drags an outline of itself with the mouse
 };
+
+// The table's texts are UTF-8.
+inline QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 inline constexpr int kTwipsPerPixel = 15;  // 1440 twips an inch, 96 logical pixels an inch
 

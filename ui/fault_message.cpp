@@ -7,14 +7,10 @@
 namespace ui {
 namespace {
 
-QString Caption(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // "A", "A and B", "A, B and C".
 QString JoinCaptions(const std::vector<calc::SizingField>& fields) {
   QStringList names;
-  for (calc::SizingField f : fields) names << Caption(InputCaption(f));
+  for (calc::SizingField f : fields) names << ToQString(InputCaption(f));
   if (names.size() <= 1) return names.join(QString());
   const QString last = names.takeLast();
   return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
@@ -45,7 +41,7 @@ QString CauseLine(const calc::CalculationOutcome& o) {
   const std::string_view result = o.FaultPhase == calc::CalculationPhase::BatteryCapacity
                                       ? kBatteryResultLabel
                                       : kPanelResultLabel;
-  return QStringLiteral("The %1 result is too large.").arg(Caption(ControlText(result)));
+  return QStringLiteral("The %1 result is too large.").arg(ToQString(ControlText(result)));
 }
 
 }  // namespace

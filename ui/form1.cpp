@@ -21,13 +21,9 @@ using ui::ColourSpec;
 using ui::ControlSpec;
 using ui::Kind;
 
-QString Text(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 void ApplyFont(QWidget* w, const ui::FontSpec& wanted) {
   if (wanted.family.empty()) return;  // the default dialog font
-  QFont font(Text(wanted.family));
+  QFont font(ui::ToQString(wanted.family));
   font.setPointSizeF(wanted.points);
   font.setBold(wanted.bold);
   w->setFont(font);
@@ -59,7 +55,7 @@ void ApplyBackground(QWidget* w, const ColourSpec& c) {
 QWidget* CreateLabel(const ControlSpec& control, QWidget* parent) {
   QLabel* label = control.draggable ? new ui::DraggableLabel(parent) : new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
-  label->setText(Text(control.text));
+  label->setText(ui::ToQString(control.text));
   label->setAlignment((control.align == ui::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
                       Qt::AlignTop);
   // Fixed labels wrap at word boundaries and clip; self-sizing ones keep one line.
@@ -83,7 +79,7 @@ QIcon ApplicationIcon() {
 Form1::Form1(QWidget* parent) : QWidget(parent) {
   InitQuiloraAssets();
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(Text(ui::kWindowTitle));
+  setWindowTitle(ui::ToQString(ui::kWindowTitle));
   setWindowIcon(ApplicationIcon());
   // A fixed dialog border: title and close button only, no resizing.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -100,16 +96,17 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   // Screen readers name each box by its caption and describe it by its unit.
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     const ui::BoxSpec& names = ui::Boxes()[i];
-    boxes_[i] = findChild<QLineEdit*>(Text(names.box), Qt::FindDirectChildrenOnly);
-    boxes_[i]->setAccessibleName(Text(ui::ControlText(names.caption)));
-    boxes_[i]->setAccessibleDescription(Text(ui::ControlText(names.unit)));
-    findChild<QLabel*>(Text(names.caption))->setBuddy(boxes_[i]);
+    boxes_[i] = findChild<QLineEdit*>(ui::ToQString(names.box), Qt::FindDirectChildrenOnly);
+    boxes_[i]->setAccessibleName(ui::ToQString(ui::ControlText(names.caption)));
+    boxes_[i]->setAccessibleDescription(ui::ToQString(ui::ControlText(names.unit)));
+    findChild<QLabel*>(ui::ToQString(names.caption))->setBuddy(boxes_[i]);
   }
   const auto order = ui::TabOrder();
   for (std::size_t i = 1; i < order.size(); ++i) {
-    setTabOrder(findChild<QWidget*>(Text(order[i - 1])), findChild<QWidget*>(Text(order[i])));
+    setTabOrder(findChild<QWidget*>(ui::ToQString(order[i - 1])),
+                findChild<QWidget*>(ui::ToQString(order[i])));
   }
-  findChild<QWidget*>(Text(order.front()))->setFocus(Qt::OtherFocusReason);
+  findChild<QWidget*>(ui::ToQString(order.front()))->setFocus(Qt::OtherFocusReason);
 
   connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
           &Form1::Ok);
@@ -130,7 +127,7 @@ QWidget* Form1::Create(const ControlSpec& control) {
       break;
     }
     case Kind::Button: {
-      auto* button = new QPushButton(Text(control.text), this);
+      auto* button = new QPushButton(ui::ToQString(control.text), this);
       // Neither button answers Enter.
       button->setAutoDefault(false);
       button->setDefault(false);
@@ -151,7 +148,7 @@ QWidget* Form1::Create(const ControlSpec& control) {
       break;
     }
   }
-  w->setObjectName(Text(control.name));
+  w->setObjectName(ui::ToQString(control.name));
   ApplyFont(w, control.font);
   ApplyForeground(w, control.foreground);
   ApplyBackground(w, control.background);
