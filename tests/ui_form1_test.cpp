@@ -116,10 +116,11 @@ class Form1Test : public QObject {
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
                  control.align == ui::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
         QVERIFY(label->autoFillBackground());
-        // Label24's caption-text colour maps to the same role as the others.
+        // Every label sits on the window's own colour, in its text colour
+        // unless the table fixes one that reads well under this scheme.
         QCOMPARE(label->palette().color(label->backgroundRole()),
-                 form_->palette().color(QPalette::HighlightedText));
-        QColor text = form_->palette().color(QPalette::WindowText);
+                 form_->palette().color(QPalette::Base));
+        QColor text = form_->palette().color(QPalette::Text);
         if (control.name == "Label24") text = QColor(0xFF, 0, 0);
         if (control.name == "Label1") text = QColor(0x40, 0x40, 0x40);
         if (control.name == "Label2") text = QColor(0, 0, 0);

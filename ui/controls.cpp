@@ -10,22 +10,34 @@ constexpr FontSpec Verdana(double points, bool bold = false) { return {"Verdana"
 constexpr FontSpec Arial(double points) { return {"Arial", points, false}; }
 
 constexpr ColourSpec kDefault = ColourSpec::Default();
-// Labels are opaque in the colour of highlighted text.
-constexpr ColourSpec kLabelBack = ColourSpec::FromRole(QPalette::HighlightedText);
+// Labels are opaque, filled with the window's own background (Base) and
+// written in the text colour that every scheme pairs with it (Text), so they
+// read under any scheme and sit seamlessly on the window. Under Qt's default
+// scheme Base and Text are the white and black of highlighted text on a
+// window, which is how these labels have always looked. Highlighted text
+// alone, or paired with the window text, is the same colour as its neighbour
+// in many dark and some light schemes, and the labels went blank.
+constexpr ColourSpec kLabelBack = ColourSpec::FromRole(QPalette::Base);
+constexpr ColourSpec kLabelText = ColourSpec::FromRole(QPalette::Text);
+// The fixed colours of three labels give way to Text where they would not
+// stand out from the label's fill.
+constexpr ColourSpec Fixed(QRgb rgb) { return ColourSpec::FromRgb(rgb, QPalette::Text); }
 // Qt has no role for an active title bar's text. Caption text is drawn on the
 // caption colour the way highlighted text is drawn on the highlight, so
-// HighlightedText is the nearest role.
+// HighlightedText is the nearest role. Only the banner's border strip shows it.
 constexpr ColourSpec kCaptionText = ColourSpec::FromRole(QPalette::HighlightedText);
 
 constexpr ControlSpec Label(std::string_view name, int left, int top, int width, int height,
                             std::string_view text, FontSpec font) {
-  return {name, Kind::Label, left, top, width, height, text, font, kDefault, kLabelBack};
+  return {name, Kind::Label, left, top, width, height, text, font, kLabelText, kLabelBack};
 }
 constexpr ControlSpec Box(std::string_view name, int left, int top, int width) {
   return {name, Kind::TextBox, left, top, width, 375, "", kDefaultFont, kDefault, kDefault};
 }
+// A frame's line is drawn in the labels' text colour, so it stands out from
+// the window as much as their words do.
 constexpr ControlSpec Frame(std::string_view name, int top, int height) {
-  return {name, Kind::Frame, 120, top, 8655, height, "", kDefaultFont, kDefault, kDefault};
+  return {name, Kind::Frame, 120, top, 8655, height, "", kDefaultFont, kLabelText, kDefault};
 }
 constexpr ControlSpec Centred(ControlSpec c) {
   c.align = Align::Centre;
@@ -33,6 +45,11 @@ constexpr ControlSpec Centred(ControlSpec c) {
 }
 constexpr ControlSpec Coloured(ControlSpec c, ColourSpec foreground) {
   c.foreground = foreground;
+  return c;
+}
+// Large bold text, and the red note, whose fixed red on white reaches 4:1.
+constexpr ControlSpec NeedsLargeTextContrast(ControlSpec c) {
+  c.contrast = kLargeTextContrast;
   return c;
 }
 constexpr ControlSpec AutoSized(ControlSpec c) {
@@ -56,9 +73,11 @@ constexpr ControlSpec kControls[] = {
     Box("Text3", 2400, 3840, 1335),
     Box("Text2", 6360, 2400, 1695),
     Box("Text1", 1440, 2400, 1695),
-    {"Label24", Kind::Label, 4920, 3840, 3735, 495,
-     "(*If you do not know the local solar irradiation, pls feel free to contact us)", Verdana(9),
-     ColourSpec::FromRgb(0xFF0000), kCaptionText},
+    NeedsLargeTextContrast(Coloured(
+        Label("Label24", 4920, 3840, 3735, 495,
+              "(*If you do not know the local solar irradiation, pls feel free to contact us)",
+              Verdana(9)),
+        Fixed(0xFF0000))),
     Centred(
         Label("Label23", 0, 9720, 8895, 255, "Tel.: +1 555 0100   Fax: +1 555 0101", Verdana(9))),
     Centred(Label("Label22", 0, 9360, 8895, 255,
@@ -83,14 +102,15 @@ constexpr ControlSpec kControls[] = {
     Label("Label7", 240, 3840, 2175, 375, "Local Vovov Irradiation", Verdana(9)),
     Frame("Shape2", 3480, 975),
     AutoSized(Coloured(Label("Label2", 240, 1920, 1635, 270, "Loading Data", Verdana(12)),
-                       ColourSpec::FromRgb(0x000000))),
+                       Fixed(0x000000))),
     Label("Label6", 8160, 2400, 375, 375, "Hrs", Arial(10.5)),
     Label("Label5", 3240, 2400, 615, 255, "W", Arial(10.5)),
     Frame("Shape1", 2040, 975),
     Draggable(AutoSized(Label("Label4", 4560, 2400, 1695, 210, "Working Time/day", Verdana(9)))),
     Label("Label3", 240, 2400, 1215, 465, "Total Power", Verdana(9)),
-    Centred(Coloured(Label("Label1", -1680, 1320, 12255, 735, "Quilora", Verdana(15.75, true)),
-                     ColourSpec::FromRgb(0x404040))),
+    NeedsLargeTextContrast(
+        Centred(Coloured(Label("Label1", -1680, 1320, 12255, 735, "Quilora", Verdana(15.75, true)),
+                         Fixed(0x404040)))),
 };
 
 constexpr std::array<BoxSpec, 8> kBoxes = {{

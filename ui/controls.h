@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "calc/sizing.h"
+#include "ui/contrast.h"
 
 namespace ui {
 
@@ -24,6 +25,8 @@ struct FontSpec {
 };
 
 // A colour is the platform's default, a palette role, or a fixed RGB value.
+// A fixed colour names the role that takes its place under a colour scheme
+// where it would not stand out from its background.
 struct ColourSpec {
   enum class Source { Default, Role, Rgb };
   Source source = Source::Default;
@@ -32,7 +35,9 @@ struct ColourSpec {
 
   static constexpr ColourSpec Default() { return {}; }
   static constexpr ColourSpec FromRole(QPalette::ColorRole r) { return {Source::Role, r, 0}; }
-  static constexpr ColourSpec FromRgb(QRgb value) { return {Source::Rgb, QPalette::NoRole, value}; }
+  static constexpr ColourSpec FromRgb(QRgb value, QPalette::ColorRole fallback) {
+    return {Source::Rgb, fallback, value};
+  }
 };
 
 enum class Align { Left, Centre };
@@ -45,6 +50,8 @@ struct ControlSpec {
   FontSpec font;
   ColourSpec foreground;
   ColourSpec background;
+  // The contrast its text needs against its background (ui/contrast.h).
+  double contrast = kTextContrast;
   Align align = Align::Left;
   bool autoSize = false;   // keeps its top-left corner, takes its text's size
   bool draggable = false;  // drags an outline of itself with the mouse

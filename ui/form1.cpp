@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
@@ -30,14 +31,10 @@ void ApplyFont(QWidget* w, const ui::FontSpec& wanted) {
 }
 
 // Roles stay roles, so that the window follows a change of the desktop's
-// colours; fixed colours go into the widget's own palette.
+// colours. A fixed colour's role is the one that takes its place where it
+// would not stand out; Form1::FollowColourScheme decides which shows.
 void ApplyForeground(QWidget* w, const ColourSpec& c) {
-  if (c.source == ColourSpec::Source::Role) w->setForegroundRole(c.role);
-  if (c.source == ColourSpec::Source::Rgb) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgb(c.rgb));
-    w->setPalette(p);
-  }
+  if (c.source != ColourSpec::Source::Default) w->setForegroundRole(c.role);
 }
 
 void ApplyBackground(QWidget* w, const ColourSpec& c) {
@@ -107,6 +104,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
                 findChild<QWidget*>(ui::ToQString(order[i])));
   }
   findChild<QWidget*>(ui::ToQString(order.front()))->setFocus(Qt::OtherFocusReason);
+  FollowColourScheme();
 
   connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
           &Form1::Ok);
@@ -154,7 +152,36 @@ QWidget* Form1::Create(const ControlSpec& control) {
   ApplyBackground(w, control.background);
   w->setGeometry(ui::PixelRect(control));
   if (control.autoSize) w->resize(w->sizeHint());
+  if (control.foreground.source == ColourSpec::Source::Rgb) fixedColours_.push_back({w, &control});
+  if (control.kind == Kind::TextBox) outlined_.push_back(w);
   return w;
+}
+
+void Form1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) FollowColourScheme();
+}
+
+void Form1::FollowColourScheme() {
+  const QPalette& scheme = palette();
+  const QRgb background = scheme.color(ui::kWindowBackground).rgb();
+  for (const auto& [widget, control] : fixedColours_) {
+    // An empty palette inherits everything; a set role overrides just that.
+    QPalette own;
+    const QRgb fixed = control->foreground.rgb;
+    if (ui::ContrastRatio(fixed, background) >= control->contrast) {
+      own.setColor(control->foreground.role, QColor::fromRgb(fixed));
+    }
+    widget->setPalette(own);
+  }
+  // Fusion outlines a box in the window colour, darkened. Where that fades
+  // into the window around the box, it is darkened from the text colour.
+  QPalette boxes;
+  const QRgb outline = scheme.color(QPalette::Window).darker(140).rgb();
+  if (ui::ContrastRatio(outline, background) < ui::kOutlineContrast) {
+    boxes.setColor(QPalette::Window, scheme.color(QPalette::Text));
+  }
+  for (QWidget* box : outlined_) box->setPalette(boxes);
 }
 
 void Form1::Ok() {

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class QLineEdit;
 class QMessageBox;
@@ -17,6 +19,9 @@ class Form1 : public QWidget {
  public:
   explicit Form1(QWidget* parent = nullptr);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private slots:
   // OK: shows 0 in the panel box, calculates, writes what was computed and
   // then reports a fault, if any.
@@ -27,9 +32,14 @@ class Form1 : public QWidget {
  private:
   QWidget* Create(const ui::ControlSpec& control);
   void ReportFault(const QString& message);
+  // Fixed colours and the boxes' outlines that the current scheme allows.
+  void FollowColourScheme();
 
   // Shown in the panel box while a calculation runs; never changes.
   const std::int32_t panelPlaceholder_ = 0;
   std::array<QLineEdit*, 8> boxes_{};
   QMessageBox* faultReport_ = nullptr;  // made at the first fault
+  // Filled as the controls are made, since palette changes arrive meanwhile.
+  std::vector<std::pair<QWidget*, const ui::ControlSpec*>> fixedColours_;
+  std::vector<QWidget*> outlined_;
 };

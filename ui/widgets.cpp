@@ -15,7 +15,7 @@ RectangleShape::RectangleShape(QWidget* parent) : QWidget(parent) {
 void RectangleShape::paintEvent(QPaintEvent*) {
   // Four filled strips stay one logical pixel wide and sharp at any scale.
   QPainter p(this);
-  const QColor line = palette().color(QPalette::WindowText);
+  const QColor line = palette().color(foregroundRole());
   const int w = width(), h = height();
   p.fillRect(0, 0, w, 1, line);
   p.fillRect(0, h - 1, w, 1, line);

@@ -12,7 +12,8 @@ class QRubberBand;
 
 namespace ui {
 
-// A rectangle outline one pixel wide, transparent inside and to the mouse.
+// A rectangle outline one pixel wide in its foreground role's colour,
+// transparent inside and to the mouse.
 class RectangleShape : public QWidget {
   Q_OBJECT
  public:

@@ -1,0 +1,36 @@
+// Contrast between two colours as WCAG 2 measures it: from 1 (the same
+// luminance) to 21 (black on white). The window keeps its fixed colours only
+// where they reach the contrast that their text needs.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace ui {
+
+// Contrast that text of ordinary size needs against its background.
+inline constexpr double kTextContrast = 4.5;
+// Contrast that large or bold text, and lines a control is seen by, need.
+inline constexpr double kLargeTextContrast = 3.0;
+
+// Contrast below which a box's outline is redrawn in the text colour. The
+// default scheme's grey outline on white, about 2.3:1, stays as it is; the
+// outlines that vanish in dark and high-contrast schemes fall well below.
+inline constexpr double kOutlineContrast = 2.2;
+
+// Relative luminance of a colour given as 0xRRGGBB (any higher bits ignored).
+inline double RelativeLuminance(std::uint32_t rgb) {
+  const auto linear = [](std::uint32_t channel) {
+    const double c = static_cast<double>(channel & 0xFFu) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(rgb >> 16) + 0.7152 * linear(rgb >> 8) + 0.0722 * linear(rgb);
+}
+
+// The ratio of the lighter colour's luminance to the darker's, each plus 0.05.
+inline double ContrastRatio(std::uint32_t a, std::uint32_t b) {
+  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::fmax(la, lb) + 0.05) / (std::fmin(la, lb) + 0.05);
+}
+
+}  // namespace ui
