@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "tests/contrast/window_contrast.h"
 #include "ui/controls.h"
 #include "ui/form1.h"
 #include "ui/widgets.h"
@@ -44,6 +45,32 @@ class ModalWatcher {
   QString title_;
 };
 
+// A scheme by the colours that the window's widgets draw with.
+struct Scheme {
+  QRgb window, windowText, base, text, button, buttonText, highlight, highlightedText;
+};
+
+QPalette PaletteOf(const Scheme& s) {
+  QPalette p(QColor::fromRgb(s.button), QColor::fromRgb(s.window));
+  p.setColor(QPalette::WindowText, QColor::fromRgb(s.windowText));
+  p.setColor(QPalette::Base, QColor::fromRgb(s.base));
+  p.setColor(QPalette::Text, QColor::fromRgb(s.text));
+  p.setColor(QPalette::ButtonText, QColor::fromRgb(s.buttonText));
+  p.setColor(QPalette::Highlight, QColor::fromRgb(s.highlight));
+  p.setColor(QPalette::HighlightedText, QColor::fromRgb(s.highlightedText));
+  return p;
+}
+
+// Dark, as GNOME's Adwaita dark gives it: highlighted text is the window text.
+const QPalette kDark = PaletteOf({.window = 0x323232,
+                                  .windowText = 0xf0f0f0,
+                                  .base = 0x242424,
+                                  .text = 0xf0f0f0,
+                                  .button = 0x353535,
+                                  .buttonText = 0xf0f0f0,
+                                  .highlight = 0x15539e,
+                                  .highlightedText = 0xf0f0f0});
+
 }  // namespace
 
 class Form1Test : public QObject {
@@ -51,6 +78,7 @@ class Form1Test : public QObject {
 
  private:
   std::unique_ptr<Form1> form_;
+  QPalette startPalette_;
 
   QLineEdit* Box(int n) { return form_->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n)); }
   QPushButton* Button(const char* name) {
@@ -66,7 +94,87 @@ class Form1Test : public QObject {
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   }
-  void cleanup() { form_.reset(); }
+  void cleanup() {
+    form_.reset();
+    QApplication::setPalette(startPalette_);
+  }
+  void initTestCase() { startPalette_ = QApplication::palette(); }
+
+  // Every text, frame and outline of the window as rendered, each against
+  // what lies behind it.
+  void Readable(const char* when) {
+    Fill({"100", "5", "5", "12", "3", "50"});
+    QTest::mouseClick(Button("Command1"), Qt::LeftButton);
+    const auto geometry = [&](const ui::ControlSpec& c) {
+      return form_->findChild<QWidget*>(ui::ToQString(c.name))->geometry();
+    };
+    const contrast::Measurement seen = contrast::Measure(form_->grab().toImage(), geometry);
+    // Drawn in the scheme of the moment, not in one from before.
+    QCOMPARE(QColor(seen.window), QApplication::palette().color(QPalette::Base));
+    const std::vector<contrast::Reading>& readings = seen.readings;
+    QVERIFY(!readings.empty());
+    const contrast::Reading* lowest = &readings.front();
+    QStringList tooLow;
+    for (const contrast::Reading& r : readings) {
+      if (!r.ok()) {
+        tooLow << QStringLiteral("%1 %2:1 (needs %3:1)")
+                      .arg(r.what)
+                      .arg(r.ratio, 0, 'f', 2)
+                      .arg(r.required);
+      }
+      if (r.ratio < lowest->ratio) lowest = &r;
+    }
+    QVERIFY2(tooLow.isEmpty(), qPrintable(QString::fromLatin1(when) + QStringLiteral(": ") +
+                                          tooLow.join(QStringLiteral(", "))));
+    qInfo("%s: lowest %s %.2f:1", when, qPrintable(lowest->what), lowest->ratio);
+  }
+
+  void readableUnderEveryScheme_data() {
+    QTest::addColumn<QPalette>("scheme");
+    QTest::newRow("default") << QPalette();
+    QTest::newRow("dark") << kDark;
+    QTest::newRow("light, dark highlighted text") << PaletteOf({.window = 0xefebe7,
+                                                                .windowText = 0x000000,
+                                                                .base = 0xffffff,
+                                                                .text = 0x000000,
+                                                                .button = 0xefebe7,
+                                                                .buttonText = 0x000000,
+                                                                .highlight = 0xf5d76e,
+                                                                .highlightedText = 0x1a1a1a});
+    QTest::newRow("high contrast, white on black") << PaletteOf({.window = 0x000000,
+                                                                 .windowText = 0xffffff,
+                                                                 .base = 0x000000,
+                                                                 .text = 0xffffff,
+                                                                 .button = 0x000000,
+                                                                 .buttonText = 0xffffff,
+                                                                 .highlight = 0x00ffff,
+                                                                 .highlightedText = 0x000000});
+    QTest::newRow("high contrast, black on white") << PaletteOf({.window = 0xffffff,
+                                                                 .windowText = 0x000000,
+                                                                 .base = 0xffffff,
+                                                                 .text = 0x000000,
+                                                                 .button = 0xffffff,
+                                                                 .buttonText = 0x000000,
+                                                                 .highlight = 0x000080,
+                                                                 .highlightedText = 0xffffff});
+  }
+  void readableUnderEveryScheme() {
+    QFETCH(QPalette, scheme);
+    form_.reset();
+    if (scheme.resolveMask() != 0) QApplication::setPalette(scheme);
+    init();
+    Readable(QTest::currentDataTag());
+  }
+
+  // The desktop switches its scheme while the window is open, and back.
+  void followsSchemeChange() {
+    QApplication::setPalette(kDark);
+    QCoreApplication::processEvents();  // widgets learn of it from a posted event
+    Readable("switched to dark");
+    QApplication::setPalette(startPalette_);
+    QCoreApplication::processEvents();
+    Readable("switched back");
+  }
 
   void window() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("TORMEL VOVOV CO.,LTD"));
