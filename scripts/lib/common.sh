@@ -12,6 +12,8 @@ QUILORA_PACKAGES=(
   libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
   xvfb xauth libx11-dev
   at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi
+  xdotool imagemagick x11-utils
+  qt6-gtk-platformtheme qt6ct
 )
 
 # Installs whichever of the given packages are missing (apt-get, through sudo
@@ -36,7 +38,6 @@ QUILORA_CI_PACKAGES=(
   git clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream dpkg-dev file
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  x11-utils
 )
 
 # Configures and builds the project into $QUILORA_BUILD.
