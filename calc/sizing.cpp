@@ -191,10 +191,11 @@ constexpr SizingField kAllFields[] = {
     SizingField::TotalPower,     SizingField::WorkingTime,     SizingField::LocalIrradiation,
     SizingField::BatteryVoltage, SizingField::ConsecutiveDays, SizingField::BatteryDod,
 };
-// The divisors of each phase, in the order of the window's boxes.
-constexpr SizingField kPanelDivisors[] = {SizingField::LocalIrradiation,
-                                          SizingField::BatteryVoltage};
-constexpr SizingField kBatteryDivisors[] = {SizingField::BatteryVoltage, SizingField::BatteryDod};
+// The divisors of both formulas, in the order of the window's boxes. A fault
+// names all that read as zero, so that one report shows the user every box
+// to mend, not only those of the formula that failed first.
+constexpr SizingField kDivisors[] = {SizingField::LocalIrradiation, SizingField::BatteryVoltage,
+                                     SizingField::BatteryDod};
 
 template <class Test>
 std::vector<SizingField> Matching(const SizingInputs& in, std::span<const SizingField> fields,
@@ -238,14 +239,14 @@ CalculationOutcome Calculate(std::string_view totalPower, std::string_view worki
   const PhaseResult panel = ComputeVovovPanel(in);
   if (panel.Fault) {
     return fail(*panel.Fault, CalculationPhase::VovovPanel,
-                FaultCauses(in, *panel.Fault, kPanelDivisors));
+                FaultCauses(in, *panel.Fault, kDivisors));
   }
   outcome.VovovPanelText = FormatNumber(panel.Value);
 
   const PhaseResult battery = ComputeBatteryCapacity(in);
   if (battery.Fault) {
     return fail(*battery.Fault, CalculationPhase::BatteryCapacity,
-                FaultCauses(in, *battery.Fault, kBatteryDivisors));
+                FaultCauses(in, *battery.Fault, kDivisors));
   }
   outcome.BatteryCapacityText = FormatNumber(battery.Value);
   return outcome;

@@ -42,8 +42,9 @@ struct CalculationOutcome {
 
   // Set together with Fault.
   std::optional<CalculationPhase> FaultPhase;
-  // The inputs that led to the fault: the divisors that read as zero, or the
-  // inputs too large for a double. Empty when a result itself overflowed.
+  // The inputs that led to the fault: every divisor of either formula that
+  // reads as zero, or the inputs too large for a double. Empty when a result
+  // itself overflowed.
   std::vector<SizingField> FaultInputs;
 };
 

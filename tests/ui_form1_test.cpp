@@ -345,18 +345,32 @@ class Form1Test : public QObject {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("message");
-    QTest::newRow("all empty") << QStringList{"", "", "", "", "", ""} << "0"
-                               << "Invalid operation.\nLocal Vovov Irradiation and Battery Voltage "
-                                  "must not be empty or 0.";
+    const QString panelFailed = QStringLiteral(
+        "\nVovov Panel shows 0 and Battery Capacity keeps its earlier value until the calculation "
+        "succeeds.");
+    const QString batteryFailed = QStringLiteral(
+        "\nBattery Capacity keeps its earlier value until the calculation succeeds.");
+    QTest::newRow("all empty")
+        << QStringList{"", "", "", "", "", ""} << "0"
+        << "Invalid operation.\nLocal Vovov Irradiation, Battery Voltage and "
+           "Battery DOD must be a number other than 0." +
+               panelFailed;
+    QTest::newRow("not numbers") << QStringList{"100", "5", "abc", "12", "3", "x"} << "0"
+                                 << "Division by zero.\nLocal Vovov Irradiation and Battery DOD "
+                                    "must be a number other than 0." +
+                                        panelFailed;
     QTest::newRow("no DOD") << QStringList{"100", "5", "5", "12", "3", ""} << "188.5"
-                            << "Division by zero.\nBattery DOD must not be empty or 0.";
-    QTest::newRow("voltage 0") << QStringList{"100", "5", "5", "0", "3", "50"} << "0"
-                               << "Division by zero.\nBattery Voltage must not be empty or 0.";
+                            << "Division by zero.\nBattery DOD must be a number other than 0." +
+                                   batteryFailed;
+    QTest::newRow("voltage 0")
+        << QStringList{"100", "5", "5", "0", "3", "50"} << "0"
+        << "Division by zero.\nBattery Voltage must be a number other than 0." + panelFailed;
     QTest::newRow("huge") << QStringList{"100", "1e999", "5", "12", "3", "50"} << "0"
-                          << "Overflow.\nThe number in Working Time/day is too large.";
+                          << "Overflow.\nThe number in Working Time/day is too large." +
+                                 panelFailed;
     QTest::newRow("result too large")
         << QStringList{"1e300", "1e10", "1e10", "1", "0", "100"} << "1.885E+300"
-        << "Overflow.\nThe Battery Capacity result is too large.";
+        << "Overflow.\nThe Battery Capacity result is too large." + batteryFailed;
   }
   void faultReport() {
     QFETCH(QStringList, inputs);
@@ -376,12 +390,11 @@ class Form1Test : public QObject {
 
   void eachFaultReportedAfresh() {
     ModalWatcher first, second;
-    QCOMPARE(first.ClickAndDismiss(Button("Command1")),
-             QStringLiteral("Invalid operation.\nLocal Vovov Irradiation and Battery Voltage must "
-                            "not be empty or 0."));
+    QVERIFY(
+        first.ClickAndDismiss(Button("Command1")).startsWith(QStringLiteral("Invalid operation.")));
     Fill({"100", "5", "5", "12", "3", ""});
-    QCOMPARE(second.ClickAndDismiss(Button("Command1")),
-             QStringLiteral("Division by zero.\nBattery DOD must not be empty or 0."));
+    QVERIFY(second.ClickAndDismiss(Button("Command1"))
+                .startsWith(QStringLiteral("Division by zero.\nBattery DOD must be")));
     QCOMPARE(Box(7)->text(), QStringLiteral("188.5"));
   }
 

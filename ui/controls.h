@@ -92,6 +92,9 @@ inline constexpr std::size_t kInputCount = 6;
 // Captions of the two results' labels, for messages.
 inline constexpr std::string_view kPanelResultLabel = "Label17";
 inline constexpr std::string_view kBatteryResultLabel = "Label19";
+// What OK writes into the panel box before calculating: the box keeps it when
+// the panel formula fails.
+inline constexpr int kPanelPlaceholder = 0;
 
 // The controls that take the focus, in Tab order; the first has it at start.
 std::span<const std::string_view> TabOrder();

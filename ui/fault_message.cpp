@@ -31,7 +31,8 @@ QString KindLine(calc::ArithmeticFault fault) {
 QString CauseLine(const calc::CalculationOutcome& o) {
   const QString boxes = JoinCaptions(o.FaultInputs);
   if (*o.Fault != calc::ArithmeticFault::Overflow) {
-    return boxes + QStringLiteral(" must not be empty or 0.");
+    // "abc" is not empty to the user who typed it, though it reads as 0.
+    return boxes + QStringLiteral(" must be a number other than 0.");
   }
   if (!o.FaultInputs.empty()) {
     return o.FaultInputs.size() == 1
@@ -44,11 +45,27 @@ QString CauseLine(const calc::CalculationOutcome& o) {
   return QStringLiteral("The %1 result is too large.").arg(ToQString(ControlText(result)));
 }
 
+// The 0 in the panel box and an earlier capacity look like results.
+QString ResultsLine(const calc::CalculationOutcome& o) {
+  const QString panel = ToQString(ControlText(kPanelResultLabel));
+  const QString battery = ToQString(ControlText(kBatteryResultLabel));
+  if (o.FaultPhase == calc::CalculationPhase::BatteryCapacity) {
+    return QStringLiteral("%1 keeps its earlier value until the calculation succeeds.")
+        .arg(battery);
+  }
+  return QStringLiteral(
+             "%1 shows %2 and %3 keeps its earlier value until the calculation succeeds.")
+      .arg(panel)
+      .arg(kPanelPlaceholder)
+      .arg(battery);
+}
+
 }  // namespace
 
 QString FaultMessage(const calc::CalculationOutcome& outcome) {
   if (!outcome.Fault) return {};
-  return KindLine(*outcome.Fault) + QLatin1Char('\n') + CauseLine(outcome);
+  return KindLine(*outcome.Fault) + QLatin1Char('\n') + CauseLine(outcome) + QLatin1Char('\n') +
+         ResultsLine(outcome);
 }
 
 }  // namespace ui

@@ -7,8 +7,9 @@
 
 namespace ui {
 
-// The kind of fault on the first line ("Division by zero."), and on the next
-// which boxes caused it, by their captions. Empty when there is no fault.
+// The kind of fault on the first line ("Division by zero."), on the next
+// which boxes caused it, by their captions, and on the last what the result
+// boxes now show. Empty when there is no fault.
 QString FaultMessage(const calc::CalculationOutcome& outcome);
 
 }  // namespace ui

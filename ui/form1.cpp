@@ -185,7 +185,7 @@ void Form1::FollowColourScheme() {
 }
 
 void Form1::Ok() {
-  boxes_[6]->setText(QString::number(panelPlaceholder_));
+  boxes_[6]->setText(QString::number(ui::kPanelPlaceholder));
   std::array<std::string, ui::kInputCount> in;
   for (std::size_t i = 0; i < in.size(); ++i) in[i] = boxes_[i]->text().toStdString();
   const calc::CalculationOutcome outcome =

@@ -3,7 +3,6 @@
 
 #include <QWidget>
 #include <array>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -35,8 +34,6 @@ class Form1 : public QWidget {
   // Fixed colours and the boxes' outlines that the current scheme allows.
   void FollowColourScheme();
 
-  // Shown in the panel box while a calculation runs; never changes.
-  const std::int32_t panelPlaceholder_ = 0;
   std::array<QLineEdit*, 8> boxes_{};
   QMessageBox* faultReport_ = nullptr;  // made at the first fault
   // Filled as the controls are made, since palette changes arrive meanwhile.

@@ -25,7 +25,7 @@ def main(executable):
         report = wait_for("the fault report", q.find_report)
         message = q.report_text(report)
         check(report.name == "Quilora", f"report titled {report.name!r}")
-        check("Division by zero." in message and "Battery DOD must not be empty or 0." in message,
+        check("Division by zero." in message and "Battery DOD must be a number other than 0." in message,
               f"report says {message!r}")
         q.dismiss(report)
         check(q.text(6) == "188.5" and q.text(7) == "333.333333333333",
