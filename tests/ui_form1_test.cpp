@@ -1,4 +1,5 @@
 // The calculator window, built offscreen unless QT_QPA_PLATFORM says otherwise.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -339,6 +340,52 @@ class Form1Test : public QObject {
       QCOMPARE(Box(8)->text(), battery);
     }
     for (int n = 1; n <= 6; ++n) QCOMPARE(Box(n)->text(), inputs[n - 1]);
+  }
+
+  // A box too narrow for its number shows its beginning, not its tail; a
+  // result is whole in its tooltip and to screen readers.
+  void resultsReadFromTheirBeginning_data() {
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("battery");
+    QTest::newRow("road") << QStringList{"100", "5", "5", "12", "3", "50"} << "188.5"
+                          << "333.333333333333";
+    QTest::newRow("tiny panel") << QStringList{"1", "1", "7000", "12", "3", "50"}
+                                << "0.000269285714285714"
+                                << "0.666666666666667";
+    QTest::newRow("long inputs") << QStringList{"100 W for the pump and the lights in the barn",
+                                                "5 hours every day",
+                                                "5",
+                                                "12 V, four batteries in parallel",
+                                                "3",
+                                                "50 per cent"}
+                                 << "188.5"
+                                 << "333.333333333333";
+  }
+  void resultsReadFromTheirBeginning() {
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, panel);
+    QFETCH(QString, battery);
+    Fill(inputs);
+    QTest::mouseClick(Button("Command1"), Qt::LeftButton);
+    QCOMPARE(Box(7)->text(), panel);
+    QCOMPARE(Box(8)->text(), battery);
+    for (int n = 1; n <= 8; ++n) {
+      // The cursor stands at the first character, at the box's left edge.
+      QCOMPARE(Box(n)->cursorPosition(), 0);
+      QVERIFY2(Box(n)->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 8,
+               qPrintable(Box(n)->objectName()));
+    }
+    for (int n : {7, 8}) {
+      QCOMPARE(Box(n)->toolTip(), Box(n)->text());
+      QCOMPARE(QAccessible::queryAccessibleInterface(Box(n))->text(QAccessible::Value),
+               Box(n)->text());
+    }
+    // Once the user edits a result, the tooltip no longer claims it.
+    QTest::keyClick(Box(8), Qt::Key_X);
+    QVERIFY(Box(8)->toolTip().isEmpty());
+    QTest::mouseClick(Button("Command2"), Qt::LeftButton);
+    QVERIFY(Box(7)->toolTip().isEmpty());
   }
 
   void faultReport_data() {

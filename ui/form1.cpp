@@ -106,6 +106,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   findChild<QWidget*>(ui::ToQString(order.front()))->setFocus(Qt::OtherFocusReason);
   FollowColourScheme();
 
+  // A result's tooltip tells what OK found, until the user edits the box.
+  for (QLineEdit* result : {boxes_[6], boxes_[7]}) {
+    connect(result, &QLineEdit::textEdited, result, [result] { result->setToolTip(QString()); });
+  }
   connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
           &Form1::Ok);
   connect(findChild<QPushButton*>(QStringLiteral("Command2")), &QPushButton::clicked, this,
@@ -194,13 +198,21 @@ void Form1::Ok() {
   if (outcome.BatteryCapacityText) {
     boxes_[7]->setText(QString::fromStdString(*outcome.BatteryCapacityText));
   }
+  // setText leaves the cursor at the end, and a box too narrow for its text
+  // would show only the tail of a number. A result that still does not fit
+  // is whole in its tooltip.
+  for (QLineEdit* box : boxes_) box->setCursorPosition(0);
+  for (QLineEdit* result : {boxes_[6], boxes_[7]}) result->setToolTip(result->text());
   if (outcome.Fault) ReportFault(ui::FaultMessage(outcome));
 }
 
 void Form1::ClearAll() {
   // setText, unlike clear(), also drops the box's undo history, which would
   // otherwise keep every text ever typed or pasted for the life of the window.
-  for (QLineEdit* box : boxes_) box->setText(QString());
+  for (QLineEdit* box : boxes_) {
+    box->setText(QString());
+    box->setToolTip(QString());
+  }
 }
 
 void Form1::ReportFault(const QString& message) {
