@@ -459,6 +459,42 @@ class Form1Test : public QObject {
     for (int n = 1; n <= 8; ++n) QVERIFY(Box(n)->text().isEmpty());
   }
 
+  // Enter on a focused button presses it, as Space does; neither button is
+  // a default, so Enter in a box (below) still does nothing.
+  void enterPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+  void enterPressesTheFocusedButton() {
+    QFETCH(int, key);
+    Fill({"100", "5", "5", "12", "3", "50"});
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    Button("Command1")->setFocus();
+    QTest::keyClick(Button("Command1"), Qt::Key(key));
+    QCOMPARE(Box(8)->text(), QStringLiteral("333.333333333333"));
+    Button("Command2")->setFocus();
+    QTest::keyClick(Button("Command2"), Qt::Key(key));
+    QVERIFY(Box(1)->text().isEmpty());
+    QVERIFY(!Button("Command1")->isDefault() && !Button("Command2")->isDefault());
+  }
+
+  // The banner, last in the Tab chain, shows when it has the focus.
+  void bannerShowsFocus() {
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    auto* banner = form_->findChild<ui::PictureBox*>(QStringLiteral("Picture1"));
+    Button("Command2")->setFocus();
+    const QImage without = banner->grab().toImage();
+    QTest::keyClick(Button("Command2"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), banner);
+    QVERIFY(banner->grab().toImage() != without);
+    QTest::keyClick(banner, Qt::Key_Tab);
+    QCOMPARE(banner->grab().toImage(), without);
+  }
+
   void enterAndEscapeDoNothing() {
     Fill({"100", "5", "5", "12", "3", "50"});
     QApplication::setActiveWindow(form_.get());

@@ -129,11 +129,7 @@ QWidget* Form1::Create(const ControlSpec& control) {
       break;
     }
     case Kind::Button: {
-      auto* button = new QPushButton(ui::ToQString(control.text), this);
-      // Neither button answers Enter.
-      button->setAutoDefault(false);
-      button->setDefault(false);
-      w = button;
+      w = new ui::PushButton(ui::ToQString(control.text), this);
       break;
     }
     case Kind::Frame:

@@ -1,8 +1,11 @@
 #include "ui/widgets.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace ui {
 
@@ -51,6 +54,29 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   const QRect inner = contentsRect();
   p.setClipRect(inner);
   p.drawPixmap(inner.topLeft(), picture);
+  if (hasFocus()) {
+    // The banner is the last stop of the Tab chain; without a frame the
+    // focus would seem to have left the window.
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = inner.adjusted(2, 2, -2, -2);
+    focus.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+  }
+}
+
+PushButton::PushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+  setAutoDefault(false);
+  setDefault(false);
+}
+
+void PushButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      !(event->modifiers() & ~Qt::KeypadModifier)) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
 }
 
 DraggableLabel::DraggableLabel(QWidget* parent) : QLabel(parent) {}

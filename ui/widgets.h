@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPoint>
+#include <QPushButton>
 #include <QWidget>
 
 class QRubberBand;
@@ -25,7 +26,8 @@ class RectangleShape : public QWidget {
 
 // A sunken box that draws a picture at its natural size from its inner
 // top-left corner, clipped by the box. The picture may come in several
-// densities; the one that suits the box's screen is drawn.
+// densities; the one that suits the box's screen is drawn. With the focus it
+// shows the style's focus frame inside the box.
 class PictureBox : public QFrame {
   Q_OBJECT
  public:
@@ -40,6 +42,17 @@ class PictureBox : public QFrame {
  private:
   QIcon picture_;
   QSize naturalSize_;  // of the lowest density, in logical pixels
+};
+
+// A push button that Enter presses while it has the focus, as Space does,
+// without being anyone's default button: Enter elsewhere does nothing.
+class PushButton : public QPushButton {
+  Q_OBJECT
+ public:
+  PushButton(const QString& text, QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A label that, while the mouse button is held on it, drags an outline of
