@@ -5,7 +5,10 @@
 #include <malloc.h>
 #endif
 
+#include <memory>
+
 #include "ui/form1.h"
+#include "ui/screen_fit.h"
 
 int main(int argc, char* argv[]) {
 #ifdef __GLIBC__
@@ -19,8 +22,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QStringLiteral(QUILORA_DISPLAY_VERSION));
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(QUILORA_APP_ID));
-  Form1 window;
-  QApplication::setWindowIcon(window.windowIcon());
-  window.show();
+  auto form = std::make_unique<Form1>();
+  QApplication::setWindowIcon(form->windowIcon());
+  const std::unique_ptr<QWidget> window = ui::ShowFitted(std::move(form));
   return QApplication::exec();
 }

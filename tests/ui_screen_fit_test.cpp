@@ -1,0 +1,79 @@
+// The window on screens that it does or does not fit. CTest runs this under
+// the offscreen platform with a screen of a given size and scale factor, and
+// says in QUILORA_EXPECT_FIT whether the window fits there.
+#include <QApplication>
+#include <QScrollArea>
+#include <QTest>
+#include <memory>
+
+#include "ui/controls.h"
+#include "ui/form1.h"
+#include "ui/screen_fit.h"
+
+class ScreenFitTest : public QObject {
+  Q_OBJECT
+
+ private:
+  const bool expectFit_ = qEnvironmentVariable("QUILORA_EXPECT_FIT") == QLatin1String("yes");
+  Form1* form_ = nullptr;
+  std::unique_ptr<QWidget> window_;
+
+ private slots:
+  void init() {
+    auto form = std::make_unique<Form1>();
+    form_ = form.get();
+    window_ = ui::ShowFitted(std::move(form));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void cleanup() { window_.reset(); }
+
+  void windowKeepsItsSize() {
+    QCOMPARE(form_->size(), QSize(592, 670));
+    const QRect room = window_->screen()->availableGeometry();
+    QVERIFY2(room.contains(window_->frameGeometry()) || !expectFit_, "the screen is too small");
+    if (expectFit_) {
+      // Where it fits, nothing changes: the window itself is the top level.
+      QCOMPARE(window_.get(), form_);
+      QVERIFY(form_->isWindow());
+      return;
+    }
+    auto* host = qobject_cast<QScrollArea*>(window_.get());
+    QVERIFY(host);
+    QCOMPARE(host->widget(), form_);
+    QVERIFY(host->width() <= room.width() - ui::kFrameAllowance.width());
+    QVERIFY(host->height() <= room.height() - ui::kFrameAllowance.height());
+    QCOMPARE(host->windowTitle(), QStringLiteral("TORMEL VOVOV CO.,LTD"));
+    QVERIFY(!(host->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(host->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(host->windowFlags() & Qt::WindowCloseButtonHint);
+  }
+
+  // Every stop of the Tab chain comes wholly into view when it takes the
+  // focus: inside the window, and inside what the screen leaves of it below
+  // a title bar.
+  void everyControlInReach() {
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    const QSize room = window_->screen()->availableGeometry().size() - ui::kFrameAllowance;
+    const QRect visible = QRect(QPoint(0, 0), window_->size()) & QRect(QPoint(0, 0), room);
+    for (std::size_t i = 0; i < ui::TabOrder().size(); ++i) {
+      QWidget* focus = QApplication::focusWidget();
+      QVERIFY(focus);
+      // The banner is wider than the window and may stay cut at its sides.
+      if (focus->objectName() != QLatin1String("Picture1")) {
+        const QRect at(focus->mapTo(window_.get(), QPoint(0, 0)), focus->size());
+        QVERIFY2(visible.contains(at), qPrintable(focus->objectName()));
+      }
+      QTest::keyClick(focus, Qt::Key_Tab);
+    }
+  }
+};
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ScreenFitTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_screen_fit_test.moc"
