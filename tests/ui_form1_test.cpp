@@ -304,7 +304,8 @@ class Form1Test : public QObject {
   void boxesHaveNoLengthLimit() {
     const QString longText(200000, QLatin1Char('7'));
     Box(1)->setText(longText);
-    QCOMPARE(Box(1)->text().size(), longText.size());
+    // The line edit holds a stretch of a long text; the box holds all of it.
+    QCOMPARE(qobject_cast<ui::TextBox*>(Box(1))->Text(), longText);
   }
 
   void dragLabel4Outline() {

@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <limits>
@@ -96,7 +95,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   // Screen readers name each box by its caption and describe it by its unit.
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     const ui::BoxSpec& names = ui::Boxes()[i];
-    boxes_[i] = findChild<QLineEdit*>(ui::ToQString(names.box), Qt::FindDirectChildrenOnly);
+    boxes_[i] = findChild<ui::TextBox*>(ui::ToQString(names.box), Qt::FindDirectChildrenOnly);
     boxes_[i]->setAccessibleName(ui::ToQString(ui::ControlText(names.caption)));
     boxes_[i]->setAccessibleDescription(ui::ToQString(ui::ControlText(names.unit)));
     findChild<QLabel*>(ui::ToQString(names.caption))->setBuddy(boxes_[i]);
@@ -121,7 +120,7 @@ QWidget* Form1::Create(const ControlSpec& control) {
       w = CreateLabel(control, this);
       break;
     case Kind::TextBox: {
-      auto* box = new QLineEdit(this);
+      auto* box = new ui::TextBox(this);
       box->setMaxLength(std::numeric_limits<int>::max());
       w = box;
       break;
@@ -160,7 +159,7 @@ QWidget* Form1::Create(const ControlSpec& control) {
 void Form1::Ok() {
   boxes_[6]->setText(QString::number(panelPlaceholder_));
   std::array<std::string, ui::kInputCount> in;
-  for (std::size_t i = 0; i < in.size(); ++i) in[i] = boxes_[i]->text().toStdString();
+  for (std::size_t i = 0; i < in.size(); ++i) in[i] = boxes_[i]->Text().toStdString();
   const calc::CalculationOutcome outcome =
       calc::Calculate(in[0], in[1], in[2], in[3], in[4], in[5]);
   if (outcome.VovovPanelText) boxes_[6]->setText(QString::fromStdString(*outcome.VovovPanelText));
@@ -173,7 +172,7 @@ void Form1::Ok() {
 void Form1::ClearAll() {
   // setText, unlike clear(), also drops the box's undo history, which would
   // otherwise keep every text ever typed or pasted for the life of the window.
-  for (QLineEdit* box : boxes_) box->setText(QString());
+  for (ui::TextBox* box : boxes_) box->setText(QString());
 }
 
 void Form1::ReportFault(const QString& message) {

@@ -5,12 +5,12 @@
 #include <array>
 #include <cstdint>
 
-class QLineEdit;
 class QMessageBox;
 
 namespace ui {
 struct ControlSpec;
-}
+class TextBox;
+}  // namespace ui
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -30,6 +30,6 @@ class Form1 : public QWidget {
 
   // Shown in the panel box while a calculation runs; never changes.
   const std::int32_t panelPlaceholder_ = 0;
-  std::array<QLineEdit*, 8> boxes_{};
+  std::array<ui::TextBox*, 8> boxes_{};
   QMessageBox* faultReport_ = nullptr;  // made at the first fault
 };
