@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
+#include <QStyleHints>
 #include <algorithm>
 
 #ifdef __GLIBC__
@@ -306,20 +307,39 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* event) {
-  // The menu's commands act on the whole text and selection.
-  QMenu* menu = createStandardContextMenu();
+  // QLineEdit's own menu, with its words, but whose commands act on the whole
+  // text and selection.
+  auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  const auto redirect = [&](const char* name, auto command) {
-    if (QAction* action = menu->findChild<QAction*>(QLatin1String(name))) {
-      disconnect(action, &QAction::triggered, this, nullptr);
-      connect(action, &QAction::triggered, this, command);
+  const bool editable = !isReadOnly();
+  const bool selected = hasSelectedText();
+  const auto add = [&](const char* words, const char* name, QKeySequence::StandardKey key,
+                       bool enabled, auto command) {
+    QString text = QLineEdit::tr(words);
+    if (QGuiApplication::styleHints()->showShortcutsInContextMenus()) {
+      text += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
     }
+    QAction* action = menu->addAction(QIcon::fromTheme(QLatin1String(name)), text, this, command);
+    action->setObjectName(QLatin1String(name));
+    action->setEnabled(enabled);
   };
-  redirect("edit-cut", [this] { Cut(); });
-  redirect("edit-copy", [this] { Copy(); });
-  redirect("edit-paste", [this] { Paste(QClipboard::Clipboard); });
-  redirect("edit-delete", [this] { Delete(); });
-  redirect("select-all", [this] { SelectAllText(); });
+  if (editable) {
+    add("&Undo", "edit-undo", QKeySequence::Undo, isUndoAvailable(), [this] { undo(); });
+    add("&Redo", "edit-redo", QKeySequence::Redo, isRedoAvailable(), [this] { redo(); });
+    menu->addSeparator();
+    add("Cu&t", "edit-cut", QKeySequence::Cut, selected, [this] { Cut(); });
+  }
+  add("&Copy", "edit-copy", QKeySequence::Copy, selected, [this] { Copy(); });
+  if (editable) {
+    add("&Paste", "edit-paste", QKeySequence::Paste,
+        !QGuiApplication::clipboard()->text().isEmpty(), [this] { Paste(QClipboard::Clipboard); });
+    add("Delete", "edit-delete", QKeySequence::Delete, selected, [this] { Delete(); });
+  }
+  if (!text_.isEmpty()) {
+    menu->addSeparator();
+    const bool all = std::min(anchor_, cursor_) == 0 && std::max(anchor_, cursor_) == text_.size();
+    add("Select All", "select-all", QKeySequence::SelectAll, !all, [this] { SelectAllText(); });
+  }
   menu->popup(event->globalPos());
 }
 
