@@ -163,7 +163,10 @@ int Measure(int megabytes, const char* self) {
   Settle();
   const double idleUnfocused = IdleCpuPercent(3000);
 
-  const double ok = ClickMilliseconds(form.findChild<QPushButton*>(QStringLiteral("Command1")));
+  // The first OK also makes the fault report; the second finds it made.
+  auto* okButton = form.findChild<QPushButton*>(QStringLiteral("Command1"));
+  const double ok = ClickMilliseconds(okButton);
+  const double okAgain = ClickMilliseconds(okButton);
   const double clear = ClickMilliseconds(form.findChild<QPushButton*>(QStringLiteral("Command2")));
   QTest::qWait(1000);
   const long rssCleared = ResidentKib();
@@ -173,7 +176,7 @@ int Measure(int megabytes, const char* self) {
   std::printf("  idle CPU, box unfocused: %6.1f %% of a core\n", idleUnfocused);
   std::printf("  keystroke: median %.1f ms, slowest %.1f ms (of %zu)\n", keys[keys.size() / 2],
               keys.back(), keys.size());
-  std::printf("  OK:    %.1f ms\n", ok);
+  std::printf("  OK:    %.1f ms, again %.1f ms\n", ok, okAgain);
   std::printf("  Clear: %.1f ms\n", clear);
   std::printf("  resident memory: start %.1f MiB, after paste %.1f MiB, after Clear %.1f MiB\n",
               MiB(rssStart), MiB(rssPasted), MiB(rssCleared));
