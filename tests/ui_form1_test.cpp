@@ -1,6 +1,7 @@
 // The calculator window, built offscreen unless QT_QPA_PLATFORM says otherwise.
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -509,7 +510,26 @@ class Form1Test : public QObject {
   void boxesHaveNoLengthLimit() {
     const QString longText(200000, QLatin1Char('7'));
     Box(1)->setText(longText);
-    QCOMPARE(Box(1)->text().size(), longText.size());
+    // The line edit holds a stretch of a long text; the box holds all of it.
+    QCOMPARE(qobject_cast<ui::TextBox*>(Box(1))->Text(), longText);
+  }
+
+  // QLineEdit lays out and measures all the text it holds on every change and
+  // every paint, and keeps a record per pasted character for undo; a box
+  // gives it only a stretch of a long paste, yet OK reads all of it.
+  void hugePaste() {
+    QString text(10'000'000 - 3, u' ');
+    text += QStringLiteral("100");  // the Total Power, behind 10 MB of blanks
+    Fill({"", "5", "5", "12", "3", "50"});
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(Box(1), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(Box(1)->text().size() <= 64 * 1024);
+    QVERIFY(!Box(1)->isUndoAvailable());
+    QTest::mouseClick(Button("Command1"), Qt::LeftButton);
+    QCOMPARE(Box(7)->text(), QStringLiteral("188.5"));
+    QTest::mouseClick(Button("Command2"), Qt::LeftButton);
+    QVERIFY(qobject_cast<ui::TextBox*>(Box(1))->Text().isEmpty());
+    QVERIFY(Box(1)->text().isEmpty());
   }
 
   void dragLabel4Outline() {

@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <limits>
@@ -93,7 +92,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   // Screen readers name each box by its caption and describe it by its unit.
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     const ui::BoxSpec& names = ui::Boxes()[i];
-    boxes_[i] = findChild<QLineEdit*>(ui::ToQString(names.box), Qt::FindDirectChildrenOnly);
+    boxes_[i] = findChild<ui::TextBox*>(ui::ToQString(names.box), Qt::FindDirectChildrenOnly);
     boxes_[i]->setAccessibleName(ui::ToQString(ui::ControlText(names.caption)));
     boxes_[i]->setAccessibleDescription(ui::ToQString(ui::ControlText(names.unit)));
     findChild<QLabel*>(ui::ToQString(names.caption))->setBuddy(boxes_[i]);
@@ -107,7 +106,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   FollowColourScheme();
 
   // A result's tooltip tells what OK found, until the user edits the box.
-  for (QLineEdit* result : {boxes_[6], boxes_[7]}) {
+  for (ui::TextBox* result : {boxes_[6], boxes_[7]}) {
     connect(result, &QLineEdit::textEdited, result, [result] { result->setToolTip(QString()); });
   }
   connect(findChild<QPushButton*>(QStringLiteral("Command1")), &QPushButton::clicked, this,
@@ -123,7 +122,7 @@ QWidget* Form1::Create(const ControlSpec& control) {
       w = CreateLabel(control, this);
       break;
     case Kind::TextBox: {
-      auto* box = new QLineEdit(this);
+      auto* box = new ui::TextBox(this);
       box->setMaxLength(std::numeric_limits<int>::max());
       w = box;
       break;
@@ -187,7 +186,7 @@ void Form1::FollowColourScheme() {
 void Form1::Ok() {
   boxes_[6]->setText(QString::number(ui::kPanelPlaceholder));
   std::array<std::string, ui::kInputCount> in;
-  for (std::size_t i = 0; i < in.size(); ++i) in[i] = boxes_[i]->text().toStdString();
+  for (std::size_t i = 0; i < in.size(); ++i) in[i] = boxes_[i]->Text().toStdString();
   const calc::CalculationOutcome outcome =
       calc::Calculate(in[0], in[1], in[2], in[3], in[4], in[5]);
   if (outcome.VovovPanelText) boxes_[6]->setText(QString::fromStdString(*outcome.VovovPanelText));
@@ -197,15 +196,15 @@ void Form1::Ok() {
   // setText leaves the cursor at the end, and a box too narrow for its text
   // would show only the tail of a number. A result that still does not fit
   // is whole in its tooltip.
-  for (QLineEdit* box : boxes_) box->setCursorPosition(0);
-  for (QLineEdit* result : {boxes_[6], boxes_[7]}) result->setToolTip(result->text());
+  for (ui::TextBox* box : boxes_) box->ShowBeginning();
+  for (ui::TextBox* result : {boxes_[6], boxes_[7]}) result->setToolTip(result->Text());
   if (outcome.Fault) ReportFault(ui::FaultMessage(outcome));
 }
 
 void Form1::ClearAll() {
   // setText, unlike clear(), also drops the box's undo history, which would
   // otherwise keep every text ever typed or pasted for the life of the window.
-  for (QLineEdit* box : boxes_) {
+  for (ui::TextBox* box : boxes_) {
     box->setText(QString());
     box->setToolTip(QString());
   }

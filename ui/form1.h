@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-class QLineEdit;
 class QMessageBox;
 
 namespace ui {
 struct ControlSpec;
-}
+class TextBox;
+}  // namespace ui
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -34,7 +34,7 @@ class Form1 : public QWidget {
   // Fixed colours and the boxes' outlines that the current scheme allows.
   void FollowColourScheme();
 
-  std::array<QLineEdit*, 8> boxes_{};
+  std::array<ui::TextBox*, 8> boxes_{};
   QMessageBox* faultReport_ = nullptr;  // made at the first fault
   // Filled as the controls are made, since palette changes arrive meanwhile.
   std::vector<std::pair<QWidget*, const ui::ControlSpec*>> fixedColours_;

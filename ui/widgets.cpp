@@ -1,11 +1,21 @@
 #include "ui/widgets.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionFocusRect>
+#include <algorithm>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace ui {
 
@@ -105,6 +115,262 @@ void DraggableLabel::mouseReleaseEvent(QMouseEvent* event) {
 void DraggableLabel::EndDrag() {
   delete outline_;
   outline_ = nullptr;
+}
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+  // textEdited comes just before textChanged, and only for the user's edits.
+  connect(this, &QLineEdit::textEdited, this, [this] { edited_ = !updating_; });
+  connect(this, &QLineEdit::textChanged, this, &TextBox::OnTextChanged);
+  connect(this, &QLineEdit::cursorPositionChanged, this, &TextBox::OnCursorMoved);
+  connect(this, &QLineEdit::selectionChanged, this, &TextBox::OnCursorMoved);
+}
+
+void TextBox::OnTextChanged(const QString& shown) {
+  if (updating_) return;
+  const qsizetype lengthBefore = text_.size();
+  if (edited_) {
+    // An edit inside the stretch: only what differs between the old and the
+    // new stretch changes in the whole text.
+    const qsizetype most = std::min(shown_.size(), shown.size());
+    qsizetype head = 0;
+    while (head < most && shown_[head] == shown[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < most - head &&
+           shown_[shown_.size() - 1 - tail] == shown[shown.size() - 1 - tail]) {
+      ++tail;
+    }
+    text_.replace(from_ + head, shown_.size() - head - tail, shown.constData() + head,
+                  shown.size() - head - tail);
+  } else {
+    text_ = shown;
+    from_ = 0;
+  }
+  edited_ = false;
+  shown_ = shown;
+  ReadCursor();
+  ReleaseSpareMemory(lengthBefore);
+  Reshow(false);
+}
+
+void TextBox::OnCursorMoved() {
+  if (updating_) return;
+  ReadCursor();
+  Reshow(false);
+}
+
+void TextBox::ReadCursor() {
+  const int cursor = cursorPosition();
+  cursor_ = from_ + cursor;
+  if (!hasSelectedText()) {
+    anchor_ = cursor_;
+    shownAnchor_ = -1;
+    return;
+  }
+  const int anchor = cursor == selectionStart() ? selectionEnd() : selectionStart();
+  if (anchor == shownAnchor_) return;  // still the anchor outside the stretch
+  anchor_ = from_ + anchor;
+  shownAnchor_ = -1;
+}
+
+void TextBox::ShowBeginning() {
+  cursor_ = anchor_ = 0;
+  Reshow(true);
+}
+
+void TextBox::Reshow(bool force) {
+  const qsizetype length = text_.size();
+  const qsizetype end = from_ + shown_.size();
+  const bool fits = shown_.size() <= kMaxShown;
+  const bool roomBefore = cursor_ - from_ >= kMargin || from_ == 0;
+  const bool roomAfter = end - cursor_ >= kMargin || end == length;
+  const bool full = shown_.size() >= std::min(length, kMaxShown - kMargin);
+  if (!force && fits && roomBefore && roomAfter && full) return;
+
+  qsizetype from =
+      std::clamp(cursor_ - kMaxShown / 2, qsizetype{0}, std::max(length - kMaxShown, qsizetype{0}));
+  qsizetype to = std::min(from + kMaxShown, length);
+  // Never half a surrogate pair at either end.
+  if (from > 0 && text_[from].isLowSurrogate()) --from;
+  if (to < length && text_[to].isLowSurrogate()) ++to;
+
+  updating_ = true;
+  from_ = from;
+  shown_ = text_.mid(from, to - from);
+  setText(shown_);
+  const int cursor = static_cast<int>(cursor_ - from_);
+  const int anchor = static_cast<int>(std::clamp(anchor_ - from_, qsizetype{0}, to - from));
+  if (anchor_ == cursor_) {
+    setCursorPosition(cursor);
+  } else {
+    setSelection(anchor, cursor - anchor);
+  }
+  shownAnchor_ = from_ + anchor == anchor_ ? -1 : anchor;
+  updating_ = false;
+}
+
+bool TextBox::SelectionReachesOutside() const { return shownAnchor_ >= 0 && hasSelectedText(); }
+
+void TextBox::RemoveSelection() {
+  const qsizetype lengthBefore = text_.size();
+  const qsizetype start = std::min(anchor_, cursor_);
+  text_.remove(start, std::max(anchor_, cursor_) - start);
+  cursor_ = anchor_ = start;
+  ReleaseSpareMemory(lengthBefore);
+  Reshow(true);
+}
+
+void TextBox::InsertAtCursor(const QString& inserted) {
+  if (anchor_ != cursor_) RemoveSelection();
+  text_.insert(cursor_, inserted);
+  cursor_ += inserted.size();
+  anchor_ = cursor_;
+  Reshow(true);
+}
+
+void TextBox::SelectAllText() {
+  anchor_ = 0;
+  cursor_ = text_.size();
+  Reshow(true);
+}
+
+void TextBox::Copy() {
+  if (!SelectionReachesOutside()) return copy();
+  const qsizetype start = std::min(anchor_, cursor_);
+  QGuiApplication::clipboard()->setText(text_.mid(start, std::max(anchor_, cursor_) - start));
+}
+
+void TextBox::Cut() {
+  if (!SelectionReachesOutside() || isReadOnly()) return cut();
+  Copy();
+  RemoveSelection();
+}
+
+void TextBox::Delete() {
+  if (!SelectionReachesOutside() || isReadOnly()) return del();
+  RemoveSelection();
+}
+
+void TextBox::Paste(QClipboard::Mode mode) {
+  if (isReadOnly()) return;
+  const QString clip = QGuiApplication::clipboard()->text(mode);
+  // A short paste into a short text stays the line edit's own, with its undo.
+  if (clip.size() + text_.size() <= kMaxShown && !SelectionReachesOutside()) {
+    if (mode == QClipboard::Clipboard) return paste();
+    return insert(clip);
+  }
+  InsertAtCursor(clip);
+}
+
+void TextBox::ReleaseSpareMemory(qsizetype lengthBefore) {
+  if (lengthBefore <= kMaxShown || text_.size() > lengthBefore / 2) return;
+  // A shortened string keeps its buffer, and the allocator keeps the freed
+  // pages of a heap it cannot shrink from the top: hand both back.
+  text_.squeeze();
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+namespace {
+
+// Home and End reach the ends of the whole text, not of the stretch.
+struct Jump {
+  QKeySequence::StandardKey key;
+  bool toEnd, select;
+};
+constexpr Jump kJumps[] = {
+    {QKeySequence::MoveToStartOfLine, false, false},
+    {QKeySequence::MoveToStartOfBlock, false, false},
+    {QKeySequence::MoveToStartOfDocument, false, false},
+    {QKeySequence::SelectStartOfLine, false, true},
+    {QKeySequence::SelectStartOfBlock, false, true},
+    {QKeySequence::SelectStartOfDocument, false, true},
+    {QKeySequence::MoveToEndOfLine, true, false},
+    {QKeySequence::MoveToEndOfBlock, true, false},
+    {QKeySequence::MoveToEndOfDocument, true, false},
+    {QKeySequence::SelectEndOfLine, true, true},
+    {QKeySequence::SelectEndOfBlock, true, true},
+    {QKeySequence::SelectEndOfDocument, true, true},
+};
+
+}  // namespace
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+  const bool outside = SelectionReachesOutside();
+  const bool stretched = text_.size() > kMaxShown;
+  if (event->matches(QKeySequence::Paste)) {
+    Paste(QClipboard::Clipboard);
+  } else if (outside && event->matches(QKeySequence::Copy)) {
+    Copy();
+  } else if (outside && event->matches(QKeySequence::Cut)) {
+    Cut();
+  } else if (stretched && event->matches(QKeySequence::SelectAll)) {
+    SelectAllText();
+  } else if (const auto jump = std::find_if(std::begin(kJumps), std::end(kJumps),
+                                            [&](const Jump& j) { return event->matches(j.key); });
+             stretched && jump != std::end(kJumps)) {
+    cursor_ = jump->toEnd ? text_.size() : 0;
+    if (!jump->select) anchor_ = cursor_;
+    Reshow(true);
+  } else if (outside && !isReadOnly() &&
+             (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
+    // Deleting a selection that reaches beyond the stretch takes all of it,
+    // as typing over it does.
+    RemoveSelection();
+  } else {
+    if (outside && !isReadOnly() && !event->text().isEmpty() && event->text().front().isPrint()) {
+      RemoveSelection();
+    }
+    return QLineEdit::keyPressEvent(event);
+  }
+  event->accept();
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event) {
+  // The middle button pastes the X11 selection at the pointer.
+  if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+      QGuiApplication::clipboard()->supportsSelection()) {
+    ReadCursor();
+    return Paste(QClipboard::Selection);
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event) {
+  // QLineEdit's own menu, with its words, but whose commands act on the whole
+  // text and selection.
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const bool editable = !isReadOnly();
+  const bool selected = hasSelectedText();
+  const auto add = [&](const char* words, const char* name, QKeySequence::StandardKey key,
+                       bool enabled, auto command) {
+    QString text = QLineEdit::tr(words);
+    if (QGuiApplication::styleHints()->showShortcutsInContextMenus()) {
+      text += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+    }
+    QAction* action = menu->addAction(QIcon::fromTheme(QLatin1String(name)), text, this, command);
+    action->setObjectName(QLatin1String(name));
+    action->setEnabled(enabled);
+  };
+  if (editable) {
+    add("&Undo", "edit-undo", QKeySequence::Undo, isUndoAvailable(), [this] { undo(); });
+    add("&Redo", "edit-redo", QKeySequence::Redo, isRedoAvailable(), [this] { redo(); });
+    menu->addSeparator();
+    add("Cu&t", "edit-cut", QKeySequence::Cut, selected, [this] { Cut(); });
+  }
+  add("&Copy", "edit-copy", QKeySequence::Copy, selected, [this] { Copy(); });
+  if (editable) {
+    add("&Paste", "edit-paste", QKeySequence::Paste,
+        !QGuiApplication::clipboard()->text().isEmpty(), [this] { Paste(QClipboard::Clipboard); });
+    add("Delete", "edit-delete", QKeySequence::Delete, selected, [this] { Delete(); });
+  }
+  if (!text_.isEmpty()) {
+    menu->addSeparator();
+    const bool all = std::min(anchor_, cursor_) == 0 && std::max(anchor_, cursor_) == text_.size();
+    add("Select All", "select-all", QKeySequence::SelectAll, !all, [this] { SelectAllText(); });
+  }
+  menu->popup(event->globalPos());
 }
 
 }  // namespace ui

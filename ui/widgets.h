@@ -1,9 +1,11 @@
 // The few controls that Qt has no ready widget for.
 #pragma once
 
+#include <QClipboard>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPoint>
 #include <QPushButton>
@@ -73,6 +75,64 @@ class DraggableLabel : public QLabel {
   void EndDrag();
   QRubberBand* outline_ = nullptr;
   QPoint grab_;  // where the label was grabbed, in its own coordinates
+};
+
+// A line edit for texts of any length. QLineEdit lays out its whole text on
+// every change and measures it on every paint (each cursor blink), and keeps
+// a record per typed or pasted character for undo: seconds of work and
+// hundreds of megabytes for a paste of megabytes. This box keeps the whole
+// text itself and gives the line edit only a stretch of it around the cursor,
+// moving the stretch as the cursor moves. text() is that stretch; Text() is
+// the whole. Setting the text through QLineEdit::setText or clear() replaces
+// the whole. Undo reaches back only to the last move of the stretch.
+class TextBox : public QLineEdit {
+  Q_OBJECT
+ public:
+  // The longest stretch the line edit is given, and the least it keeps on
+  // either side of the cursor: far more than a box shows.
+  static constexpr qsizetype kMaxShown = 4096;
+  static constexpr qsizetype kMargin = 1024;
+
+  explicit TextBox(QWidget* parent);
+  const QString& Text() const { return text_; }
+  // Puts the cursor before the first character, so the box shows the
+  // beginning of its text however long.
+  void ShowBeginning();
+  // Where the stretch that the line edit holds begins in Text().
+  qsizetype ShownFrom() const { return from_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void OnTextChanged(const QString& shown);
+  void OnCursorMoved();
+  void ReadCursor();
+  // Gives the line edit the stretch around the cursor when the cursor has
+  // come near an end of the one it holds (always when forced).
+  void Reshow(bool force);
+  bool SelectionReachesOutside() const;
+  void RemoveSelection();
+  void InsertAtCursor(const QString& inserted);
+  void SelectAllText();
+  void Copy();
+  void Cut();
+  void Delete();
+  void Paste(QClipboard::Mode mode);
+  void ReleaseSpareMemory(qsizetype lengthBefore);
+
+  QString text_;
+  QString shown_;  // what the line edit holds: text_.mid(from_, shown_.size())
+  qsizetype from_ = 0;
+  qsizetype cursor_ = 0;  // in text_
+  qsizetype anchor_ = 0;  // the other end of the selection, in text_
+  // The anchor as given to the line edit when the real one lies outside the
+  // stretch; -1 when the line edit's own anchor is the real one.
+  int shownAnchor_ = -1;
+  bool edited_ = false;    // the change under way is the user's, inside the stretch
+  bool updating_ = false;  // the box itself is changing the line edit
 };
 
 }  // namespace ui
