@@ -12,6 +12,7 @@ QUILORA_PACKAGES=(
   libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
   xvfb xauth libx11-dev
   qt6-wayland weston
+  openbox x11-utils xdotool
   at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi
 )
 
