@@ -1,12 +1,13 @@
 // Quilora: opens the calculator window and runs until it is closed.
 #include <QApplication>
+#include <cstdio>
+#include <memory>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
-#include <memory>
-
+#include "app/display_check.h"
 #include "ui/form1.h"
 #include "ui/screen_fit.h"
 
@@ -17,6 +18,10 @@ int main(int argc, char* argv[]) {
   // resident when freed; a fixed threshold hands them back to the system.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+  if (!app::HasDisplay(argc, argv)) {
+    std::fprintf(stderr, "%s\n", app::kNoDisplayMessage);
+    return 1;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quilora"));
   QApplication::setApplicationVersion(QStringLiteral(QUILORA_DISPLAY_VERSION));

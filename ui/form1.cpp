@@ -14,6 +14,7 @@
 #include "ui/controls.h"
 #include "ui/fault_message.h"
 #include "ui/widgets.h"
+#include "ui/window_frame.h"
 
 namespace {
 
@@ -78,8 +79,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(ui::ToQString(ui::kWindowTitle));
   setWindowIcon(ApplicationIcon());
   // A fixed dialog border: title and close button only, no resizing.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  ui::KeepFixedFrame(this);
   setFixedSize(ui::kClientWidthTwips / ui::kTwipsPerPixel,
                ui::kClientHeightTwips / ui::kTwipsPerPixel);
   setBackgroundRole(ui::kWindowBackground);
@@ -217,6 +217,7 @@ void Form1::ReportFault(const QString& message) {
   if (!faultReport_) {
     faultReport_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quilora"), QString(),
                                    QMessageBox::Ok, this);
+    ui::KeepFixedFrame(faultReport_);
   }
   faultReport_->setText(message);
   faultReport_->exec();

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "ui/window_frame.h"
+
 namespace ui {
 
 std::unique_ptr<QWidget> ShowFitted(std::unique_ptr<QWidget> window) {
@@ -34,6 +36,7 @@ std::unique_ptr<QWidget> ShowFitted(std::unique_ptr<QWidget> window) {
   host->setWidgetResizable(false);
   host->setWidget(window.release());
   host->setFixedSize(size);
+  KeepFixedFrame(host.get());
   host->show();
   return host;
 }

@@ -11,6 +11,8 @@ QUILORA_PACKAGES=(
   fonts-dejavu-core fonts-liberation
   libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
   xvfb xauth libx11-dev
+  qt6-wayland weston
+  openbox x11-utils xdotool
   at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi
   xdotool imagemagick x11-utils
   qt6-gtk-platformtheme qt6ct

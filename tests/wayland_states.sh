@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Runs the window on Weston's headless backend, each compositor on a private
+# runtime folder and socket:
+#  - with the desktop shell, the Qt test that asks for maximised and full-screen
+#    states (what the title bar's maximise button does among them);
+#  - with the kiosk shell, which forces every window to full screen, the real
+#    program, which must stay up at 592 x 670.
+# Weston ends a client's connection, and Qt the program, on a frame that breaks
+# the state the compositor granted.
+set -euo pipefail
+quilora=$1
+states_test=$2
+
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$runtime"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=wayland
+unset DISPLAY
+
+# Starts Weston on socket $1 with the further options given; waits until it listens.
+start_weston() {
+  local socket=$1
+  shift
+  weston --backend=headless-backend.so --socket="$socket" --width=1400 --height=1500 \
+    --idle-time=0 --no-config --log="$runtime/$socket.log" "$@" &
+  pids+=($!)
+  for _ in $(seq 100); do
+    [ -S "$runtime/$socket" ] && return 0
+    sleep 0.1
+  done
+  echo "Weston did not start:" >&2
+  cat "$runtime/$socket.log" >&2
+  return 1
+}
+
+start_weston desktop
+WAYLAND_DISPLAY=desktop "$states_test"
+
+start_weston kiosk --shell=kiosk-shell.so
+log=$runtime/quilora.log
+WAYLAND_DISPLAY=kiosk WAYLAND_DEBUG=1 "$quilora" 2>"$log" &
+pids+=($!)
+quilora_pid=$!
+sleep 3
+if ! kill -0 "$quilora_pid" 2>/dev/null; then
+  wait "$quilora_pid" && status=0 || status=$?
+  echo "quilora ended under the kiosk shell with status $status:" >&2
+  grep -v '^\[' "$log" >&2 || true
+  exit 1
+fi
+# Full screen drops the title bar, so the window's geometry is its client area.
+geometry=$(grep -o 'set_window_geometry([^)]*)' "$log" | tail -n 1)
+echo "quilora under the kiosk shell: $geometry"
+if [ "$geometry" != "set_window_geometry(0, 0, 592, 670)" ]; then
+  echo "expected set_window_geometry(0, 0, 592, 670)" >&2
+  exit 1
+fi
