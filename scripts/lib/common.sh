@@ -4,17 +4,19 @@
 QUILORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 QUILORA_BUILD=${QUILORA_BUILD:-$QUILORA_ROOT/build}
 
-# Packages to build, run and test the program.
+# Packages to build and run the program.
 QUILORA_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libx11-dev qt6-wayland
   fonts-dejavu-core fonts-liberation
+)
+
+# Packages that the tests and benchmarks add.
+QUILORA_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
-  xvfb xauth libx11-dev
-  qt6-wayland weston
-  openbox x11-utils xdotool
+  xvfb xauth x11-utils xdotool imagemagick
+  weston openbox
   at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi
-  xdotool imagemagick x11-utils
   qt6-gtk-platformtheme qt6ct
 )
 
@@ -42,7 +44,8 @@ QUILORA_CI_PACKAGES=(
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
 )
 
-# Configures and builds the project into $QUILORA_BUILD.
+# Configures and builds the project into $QUILORA_BUILD; arguments go to
+# CMake's configure step.
 build_project() {
   cmake -S "$QUILORA_ROOT" -B "$QUILORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$QUILORA_BUILD" --parallel "$(nproc)"
