@@ -8,8 +8,8 @@
 #endif
 
 #include "app/display_check.h"
-#include "ui/form1.h"
-#include "ui/screen_fit.h"
+#include "qt/form1.h"
+#include "qt/screen_fit.h"
 
 int main(int argc, char* argv[]) {
 #ifdef __GLIBC__
@@ -29,6 +29,6 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral(QUILORA_APP_ID));
   auto form = std::make_unique<Form1>();
   QApplication::setWindowIcon(form->windowIcon());
-  const std::unique_ptr<QWidget> window = ui::ShowFitted(std::move(form));
+  const std::unique_ptr<QWidget> window = qtui::showFitted(std::move(form));
   return QApplication::exec();
 }

@@ -24,8 +24,8 @@
 #include <malloc.h>
 #endif
 
-#include "ui/form1.h"
-#include "ui/widgets.h"
+#include "qt/form1.h"
+#include "qt/widgets.h"
 
 namespace {
 
@@ -132,8 +132,8 @@ int Measure(int megabytes, const char* self) {
   }
   QTest::qWait(200);
 
-  auto* box = form.findChild<ui::TextBox*>(QStringLiteral("Text1"));
-  auto* next = form.findChild<ui::TextBox*>(QStringLiteral("Text2"));
+  auto* box = form.controls().inputs[0];
+  auto* next = form.controls().inputs[1];
   box->setFocus();
   Settle();
   const double paste = Milliseconds([&] {
@@ -142,7 +142,7 @@ int Measure(int megabytes, const char* self) {
   });
   owner.terminate();
   owner.waitForFinished();
-  const qsizetype pasted = box->Text().size();
+  const qsizetype pasted = box->fullText().size();
   if (pasted != qsizetype{megabytes} * 1000 * 1000) {
     std::fprintf(stderr, "pasted %lld characters\n", static_cast<long long>(pasted));
     return 1;
@@ -164,10 +164,10 @@ int Measure(int megabytes, const char* self) {
   const double idleUnfocused = IdleCpuPercent(3000);
 
   // The first OK also makes the fault report; the second finds it made.
-  auto* okButton = form.findChild<QPushButton*>(QStringLiteral("Command1"));
+  auto* okButton = form.controls().ok;
   const double ok = ClickMilliseconds(okButton);
   const double okAgain = ClickMilliseconds(okButton);
-  const double clear = ClickMilliseconds(form.findChild<QPushButton*>(QStringLiteral("Command2")));
+  const double clear = ClickMilliseconds(form.controls().clear);
   QTest::qWait(1000);
   const long rssCleared = ResidentKib();
 

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "calc/wide_float.h"
+#include "wide_float.h"
 
 namespace calc {
 namespace {
@@ -250,6 +250,10 @@ CalculationOutcome Calculate(std::string_view totalPower, std::string_view worki
   }
   outcome.BatteryCapacityText = FormatNumber(battery.Value);
   return outcome;
+}
+
+CalculationOutcome Calculate(std::span<const std::string_view, kSizingFieldCount> texts) {
+  return Calculate(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]);
 }
 
 }  // namespace calc

@@ -12,12 +12,15 @@
 #include <QTimer>
 #include <memory>
 
+#include "form/controls.h"
+#include "qt/form1.h"
+#include "qt/form_qt.h"
+#include "qt/widgets.h"
 #include "tests/contrast/window_contrast.h"
-#include "ui/controls.h"
-#include "ui/form1.h"
-#include "ui/widgets.h"
 
 namespace {
+
+using qtui::toQString;
 
 // Clicks a button and dismisses any modal box it opens, returning that box's
 // text. A box that stays open past the deadline is closed and reported, so a
@@ -82,10 +85,10 @@ class Form1Test : public QObject {
   std::unique_ptr<Form1> form_;
   QPalette startPalette_;
 
-  QLineEdit* Box(int n) { return form_->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n)); }
-  QPushButton* Button(const char* name) {
-    return form_->findChild<QPushButton*>(QString::fromLatin1(name));
-  }
+  // Boxes by their place on the form, 1 to 8.
+  qtui::TextBox* Box(int n) { return form_->controls().boxes()[static_cast<std::size_t>(n - 1)]; }
+  qtui::PushButton* Ok() { return form_->controls().ok; }
+  qtui::PushButton* Clear() { return form_->controls().clear; }
   void Fill(const QStringList& texts) {
     for (int i = 0; i < texts.size(); ++i) Box(i + 1)->setText(texts[i]);
   }
@@ -106,10 +109,8 @@ class Form1Test : public QObject {
   // what lies behind it.
   void Readable(const char* when) {
     Fill({"100", "5", "5", "12", "3", "50"});
-    QTest::mouseClick(Button("Command1"), Qt::LeftButton);
-    const auto geometry = [&](const ui::ControlSpec& c) {
-      return form_->findChild<QWidget*>(ui::ToQString(c.name))->geometry();
-    };
+    QTest::mouseClick(Ok(), Qt::LeftButton);
+    const auto geometry = [&](std::size_t row) { return form_->controls().all[row]->geometry(); };
     const contrast::Measurement seen = contrast::Measure(form_->grab().toImage(), geometry);
     // Drawn in the scheme of the moment, not in one from before.
     QCOMPARE(QColor(seen.window), QApplication::palette().color(QPalette::Base));
@@ -198,17 +199,20 @@ class Form1Test : public QObject {
 
   void controlTable_data() {
     QTest::addColumn<int>("row");
-    for (int i = 0; i < static_cast<int>(ui::Controls().size()); ++i) {
-      QTest::newRow(ui::Controls()[static_cast<std::size_t>(i)].name.data()) << i;
+    for (int i = 0; i < static_cast<int>(form::kControlCount); ++i) {
+      QTest::newRow(form::kControls[static_cast<std::size_t>(i)].name.data()) << i;
     }
   }
   void controlTable() {
     QFETCH(int, row);
-    const ui::ControlSpec& control = ui::Controls()[static_cast<std::size_t>(row)];
-    auto* w = form_->findChild<QWidget*>(ui::ToQString(control.name), Qt::FindDirectChildrenOnly);
+    const form::ControlSpec& control = form::kControls[static_cast<std::size_t>(row)];
+    QWidget* w = form_->controls().all[static_cast<std::size_t>(row)];
+    QCOMPARE(w->parentWidget(), form_.get());
+    QCOMPARE(w->objectName(), toQString(control.name));
     QVERIFY(w);
 
-    const QRect table(control.left / 15, control.top / 15, control.width / 15, control.height / 15);
+    const QRect table(control.twips.left / 15, control.twips.top / 15, control.twips.width / 15,
+                      control.twips.height / 15);
     if (control.autoSize) {
       QCOMPARE(w->pos(), table.topLeft());
       QCOMPARE(w->size(), w->sizeHint());
@@ -218,13 +222,13 @@ class Form1Test : public QObject {
     }
 
     switch (control.kind) {
-      case ui::Kind::Label: {
+      case form::Kind::Label: {
         auto* label = qobject_cast<QLabel*>(w);
         QVERIFY(label);
-        QCOMPARE(label->text(), ui::ToQString(control.text));
+        QCOMPARE(label->text(), toQString(control.text));
         QCOMPARE(label->wordWrap(), !control.autoSize);
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
-                 control.align == ui::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
+                 control.align == form::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
         QVERIFY(label->autoFillBackground());
         // Every label sits on the window's own colour, in its text colour
         // unless the table fixes one that reads well under this scheme.
@@ -235,10 +239,10 @@ class Form1Test : public QObject {
         if (control.name == "Label1") text = QColor(0x40, 0x40, 0x40);
         if (control.name == "Label2") text = QColor(0, 0, 0);
         QCOMPARE(label->palette().color(label->foregroundRole()), text);
-        QCOMPARE(qobject_cast<ui::DraggableLabel*>(w) != nullptr, control.name == "Label4");
+        QCOMPARE(qobject_cast<qtui::DraggableLabel*>(w) != nullptr, control.name == "Label4");
         break;
       }
-      case ui::Kind::TextBox: {
+      case form::Kind::TextBox: {
         auto* box = qobject_cast<QLineEdit*>(w);
         QVERIFY(box);
         QVERIFY(box->text().isEmpty());
@@ -247,25 +251,25 @@ class Form1Test : public QObject {
         QCOMPARE(box->font(), QApplication::font(box));
         break;
       }
-      case ui::Kind::Button: {
+      case form::Kind::Button: {
         auto* button = qobject_cast<QPushButton*>(w);
         QVERIFY(button);
-        QCOMPARE(button->text(), ui::ToQString(control.text));
+        QCOMPARE(button->text(), toQString(control.text));
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
         break;
       }
-      case ui::Kind::Frame:
-        QVERIFY(qobject_cast<ui::RectangleShape*>(w));
+      case form::Kind::Frame:
+        QVERIFY(qobject_cast<qtui::RectangleShape*>(w));
         QVERIFY(!w->autoFillBackground());
         QVERIFY(w->testAttribute(Qt::WA_TransparentForMouseEvents));
         break;
-      case ui::Kind::Picture: {
-        auto* picture = qobject_cast<ui::PictureBox*>(w);
+      case form::Kind::Picture: {
+        auto* picture = qobject_cast<qtui::PictureBox*>(w);
         QVERIFY(picture);
-        QCOMPARE(picture->Picture().deviceIndependentSize().toSize(), QSize(826, 65));
+        QCOMPARE(picture->picture().deviceIndependentSize().toSize(), QSize(826, 65));
         // On a denser screen the sharper banner is picked.
-        QCOMPARE(picture->Picture().devicePixelRatio(), form_->devicePixelRatio());
+        QCOMPARE(picture->picture().devicePixelRatio(), form_->devicePixelRatio());
         QCOMPARE(picture->frameShadow(), QFrame::Sunken);
         QCOMPARE(picture->palette().color(picture->backgroundRole()),
                  form_->palette().color(QPalette::HighlightedText));
@@ -274,7 +278,7 @@ class Form1Test : public QObject {
     }
 
     if (!control.font.family.empty()) {
-      QCOMPARE(w->font().family(), ui::ToQString(control.font.family));
+      QCOMPARE(w->font().family(), toQString(control.font.family));
       QCOMPARE(w->font().pointSizeF(), control.font.points);
       QCOMPARE(w->font().bold(), control.font.bold);
       QVERIFY(!w->font().italic() && !w->font().underline() && !w->font().strikeOut());
@@ -300,7 +304,7 @@ class Form1Test : public QObject {
       if (child->isWidgetType()) built.prepend(child->objectName());  // children run back to front
     }
     QStringList table;
-    for (const ui::ControlSpec& control : ui::Controls()) table << ui::ToQString(control.name);
+    for (const form::ControlSpec& control : form::kControls) table << toQString(control.name);
     QCOMPARE(built, table);
   }
 
@@ -336,7 +340,7 @@ class Form1Test : public QObject {
     Box(7)->setText(QStringLiteral("typed over"));
     Box(8)->setText(QStringLiteral("typed over"));
     for (int round = 0; round < 2; ++round) {
-      QTest::mouseClick(Button("Command1"), Qt::LeftButton);
+      QTest::mouseClick(Ok(), Qt::LeftButton);
       QCOMPARE(Box(7)->text(), panel);
       QCOMPARE(Box(8)->text(), battery);
     }
@@ -368,7 +372,7 @@ class Form1Test : public QObject {
     QFETCH(QString, panel);
     QFETCH(QString, battery);
     Fill(inputs);
-    QTest::mouseClick(Button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(Ok(), Qt::LeftButton);
     QCOMPARE(Box(7)->text(), panel);
     QCOMPARE(Box(8)->text(), battery);
     for (int n = 1; n <= 8; ++n) {
@@ -385,7 +389,7 @@ class Form1Test : public QObject {
     // Once the user edits a result, the tooltip no longer claims it.
     QTest::keyClick(Box(8), Qt::Key_X);
     QVERIFY(Box(8)->toolTip().isEmpty());
-    QTest::mouseClick(Button("Command2"), Qt::LeftButton);
+    QTest::mouseClick(Clear(), Qt::LeftButton);
     QVERIFY(Box(7)->toolTip().isEmpty());
   }
 
@@ -428,7 +432,7 @@ class Form1Test : public QObject {
     Box(7)->setText(QStringLiteral("old panel"));
     Box(8)->setText(QStringLiteral("old battery"));
     ModalWatcher watcher;
-    QCOMPARE(watcher.ClickAndDismiss(Button("Command1")), message);
+    QCOMPARE(watcher.ClickAndDismiss(Ok()), message);
     QCOMPARE(watcher.title(), QStringLiteral("Quilora"));
     QCOMPARE(Box(7)->text(), panel);
     QCOMPARE(Box(8)->text(), QStringLiteral("old battery"));
@@ -438,11 +442,10 @@ class Form1Test : public QObject {
 
   void eachFaultReportedAfresh() {
     ModalWatcher first, second;
-    QVERIFY(
-        first.ClickAndDismiss(Button("Command1")).startsWith(QStringLiteral("Invalid operation.")));
+    QVERIFY(first.ClickAndDismiss(Ok()).startsWith(QStringLiteral("Invalid operation.")));
     Fill({"100", "5", "5", "12", "3", ""});
-    QVERIFY(second.ClickAndDismiss(Button("Command1"))
-                .startsWith(QStringLiteral("Division by zero.\nBattery DOD must be")));
+    QVERIFY(second.ClickAndDismiss(Ok()).startsWith(
+        QStringLiteral("Division by zero.\nBattery DOD must be")));
     QCOMPARE(Box(7)->text(), QStringLiteral("188.5"));
   }
 
@@ -450,13 +453,13 @@ class Form1Test : public QObject {
     Fill({"1", "2", "3", "4", "5", "6", "7", "8"});
     QTest::keyClicks(Box(1), QStringLiteral("0000"));  // typed, so undoable
     QVERIFY(Box(1)->isUndoAvailable());
-    QTest::mouseClick(Button("Command2"), Qt::LeftButton);
+    QTest::mouseClick(Clear(), Qt::LeftButton);
     for (int n = 1; n <= 8; ++n) {
       QVERIFY(Box(n)->text().isEmpty());
       // Nothing typed before Clear is kept behind it.
       QVERIFY(!Box(n)->isUndoAvailable());
     }
-    QTest::mouseClick(Button("Command2"), Qt::LeftButton);
+    QTest::mouseClick(Clear(), Qt::LeftButton);
     for (int n = 1; n <= 8; ++n) QVERIFY(Box(n)->text().isEmpty());
   }
 
@@ -473,23 +476,23 @@ class Form1Test : public QObject {
     Fill({"100", "5", "5", "12", "3", "50"});
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    Button("Command1")->setFocus();
-    QTest::keyClick(Button("Command1"), Qt::Key(key));
+    Ok()->setFocus();
+    QTest::keyClick(Ok(), Qt::Key(key));
     QCOMPARE(Box(8)->text(), QStringLiteral("333.333333333333"));
-    Button("Command2")->setFocus();
-    QTest::keyClick(Button("Command2"), Qt::Key(key));
+    Clear()->setFocus();
+    QTest::keyClick(Clear(), Qt::Key(key));
     QVERIFY(Box(1)->text().isEmpty());
-    QVERIFY(!Button("Command1")->isDefault() && !Button("Command2")->isDefault());
+    QVERIFY(!Ok()->isDefault() && !Clear()->isDefault());
   }
 
   // The banner, last in the Tab chain, shows when it has the focus.
   void bannerShowsFocus() {
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    auto* banner = form_->findChild<ui::PictureBox*>(QStringLiteral("Picture1"));
-    Button("Command2")->setFocus();
+    auto* banner = form_->findChild<qtui::PictureBox*>(QStringLiteral("Picture1"));
+    Clear()->setFocus();
     const QImage without = banner->grab().toImage();
-    QTest::keyClick(Button("Command2"), Qt::Key_Tab);
+    QTest::keyClick(Clear(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), banner);
     QVERIFY(banner->grab().toImage() != without);
     QTest::keyClick(banner, Qt::Key_Tab);
@@ -511,7 +514,7 @@ class Form1Test : public QObject {
     const QString longText(200000, QLatin1Char('7'));
     Box(1)->setText(longText);
     // The line edit holds a stretch of a long text; the box holds all of it.
-    QCOMPARE(qobject_cast<ui::TextBox*>(Box(1))->Text(), longText);
+    QCOMPARE(qobject_cast<qtui::TextBox*>(Box(1))->fullText(), longText);
   }
 
   // QLineEdit lays out and measures all the text it holds on every change and
@@ -525,26 +528,26 @@ class Form1Test : public QObject {
     QTest::keyClick(Box(1), Qt::Key_V, Qt::ControlModifier);
     QVERIFY(Box(1)->text().size() <= 64 * 1024);
     QVERIFY(!Box(1)->isUndoAvailable());
-    QTest::mouseClick(Button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(Ok(), Qt::LeftButton);
     QCOMPARE(Box(7)->text(), QStringLiteral("188.5"));
-    QTest::mouseClick(Button("Command2"), Qt::LeftButton);
-    QVERIFY(qobject_cast<ui::TextBox*>(Box(1))->Text().isEmpty());
+    QTest::mouseClick(Clear(), Qt::LeftButton);
+    QVERIFY(qobject_cast<qtui::TextBox*>(Box(1))->fullText().isEmpty());
     QVERIFY(Box(1)->text().isEmpty());
   }
 
   void dragLabel4Outline() {
-    auto* label = form_->findChild<ui::DraggableLabel*>(QStringLiteral("Label4"));
+    auto* label = form_->findChild<qtui::DraggableLabel*>(QStringLiteral("Label4"));
     const QRect before = label->geometry();
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(label->Outline());
-    QVERIFY(label->Outline()->isVisible());
-    QCOMPARE(label->Outline()->geometry(), before);
+    QVERIFY(label->outline());
+    QVERIFY(label->outline()->isVisible());
+    QCOMPARE(label->outline()->geometry(), before);
     QMouseEvent move(QEvent::MouseMove, QPointF(45, 25), label->mapToGlobal(QPointF(45, 25)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(label, &move);
-    QCOMPARE(label->Outline()->geometry(), before.translated(40, 20));
+    QCOMPARE(label->outline()->geometry(), before.translated(40, 20));
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(45, 25));
-    QVERIFY(!label->Outline());
+    QVERIFY(!label->outline());
     QCOMPARE(label->geometry(), before);
     QVERIFY(form_->findChildren<QRubberBand*>().isEmpty());
   }

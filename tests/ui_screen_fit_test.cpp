@@ -6,9 +6,9 @@
 #include <QTest>
 #include <memory>
 
-#include "ui/controls.h"
-#include "ui/form1.h"
-#include "ui/screen_fit.h"
+#include "form/controls.h"
+#include "qt/form1.h"
+#include "qt/screen_fit.h"
 
 class ScreenFitTest : public QObject {
   Q_OBJECT
@@ -22,7 +22,7 @@ class ScreenFitTest : public QObject {
   void init() {
     auto form = std::make_unique<Form1>();
     form_ = form.get();
-    window_ = ui::ShowFitted(std::move(form));
+    window_ = qtui::showFitted(std::move(form));
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
   void cleanup() { window_.reset(); }
@@ -40,8 +40,8 @@ class ScreenFitTest : public QObject {
     auto* host = qobject_cast<QScrollArea*>(window_.get());
     QVERIFY(host);
     QCOMPARE(host->widget(), form_);
-    QVERIFY(host->width() <= room.width() - ui::kFrameAllowance.width());
-    QVERIFY(host->height() <= room.height() - ui::kFrameAllowance.height());
+    QVERIFY(host->width() <= room.width() - qtui::kFrameAllowance.width());
+    QVERIFY(host->height() <= room.height() - qtui::kFrameAllowance.height());
     QCOMPARE(host->windowTitle(), QStringLiteral("TORMEL VOVOV CO.,LTD"));
     QVERIFY(!(host->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(host->windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -54,9 +54,9 @@ class ScreenFitTest : public QObject {
   void everyControlInReach() {
     QApplication::setActiveWindow(window_.get());
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    const QSize room = window_->screen()->availableGeometry().size() - ui::kFrameAllowance;
+    const QSize room = window_->screen()->availableGeometry().size() - qtui::kFrameAllowance;
     const QRect visible = QRect(QPoint(0, 0), window_->size()) & QRect(QPoint(0, 0), room);
-    for (std::size_t i = 0; i < ui::TabOrder().size(); ++i) {
+    for (std::size_t i = 0; i < form::kTabOrder.size(); ++i) {
       QWidget* focus = QApplication::focusWidget();
       QVERIFY(focus);
       // The banner is wider than the window and may stay cut at its sides.

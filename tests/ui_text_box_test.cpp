@@ -10,7 +10,7 @@
 #include <QTest>
 #include <memory>
 
-#include "ui/widgets.h"
+#include "qt/widgets.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ QString LongText() {
 // "Left", "Right", "Backspace", "Delete", "Word-Left", "Word-Right"), or a
 // chord ("Ctrl+A", "Ctrl+C", "Ctrl+X", "Ctrl+V"), each optionally with
 // "Shift+" in front and "*N" behind to repeat it; or "'TEXT'" to type TEXT.
-void Run(ui::TextBox* box, const QString& script) {
+void Run(qtui::TextBox* box, const QString& script) {
   for (QString step : script.split(u' ', Qt::SkipEmptyParts)) {
     if (step.startsWith(u'\'')) {
       QTest::keyClicks(box, step.mid(1, step.size() - 2));
@@ -73,19 +73,19 @@ class TextBoxTest : public QObject {
  private:
   const QString long_ = LongText();
   std::unique_ptr<QWidget> window_;
-  ui::TextBox* box_ = nullptr;
+  qtui::TextBox* box_ = nullptr;
 
   // The line edit holds a stretch of the whole text, no longer than allowed,
   // with the cursor in it where the whole text has it.
   void CheckStretch() {
-    QVERIFY(box_->text().size() <= ui::TextBox::kMaxShown);
-    QCOMPARE(box_->text(), box_->Text().mid(box_->ShownFrom(), box_->text().size()));
+    QVERIFY(box_->text().size() <= qtui::TextBox::kMaxShown);
+    QCOMPARE(box_->text(), box_->fullText().mid(box_->shownFrom(), box_->text().size()));
   }
 
  private slots:
   void init() {
     window_ = std::make_unique<QWidget>();
-    box_ = new ui::TextBox(window_.get());
+    box_ = new qtui::TextBox(window_.get());
     box_->setGeometry(10, 10, 113, 21);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -95,9 +95,9 @@ class TextBoxTest : public QObject {
   void cleanup() { window_.reset(); }
 
   void pasteIsShownAsAStretch() {
-    QCOMPARE(box_->Text(), long_);
+    QCOMPARE(box_->fullText(), long_);
     CheckStretch();
-    QCOMPARE(box_->ShownFrom() + box_->cursorPosition(), long_.size());
+    QCOMPARE(box_->shownFrom() + box_->cursorPosition(), long_.size());
     // Nothing of the paste is kept for undo by the line edit.
     QVERIFY(!box_->isUndoAvailable());
   }
@@ -142,8 +142,8 @@ class TextBoxTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, clipboard);
     Run(box_, script);
-    QCOMPARE(box_->Text().size(), text.size());
-    QVERIFY(box_->Text() == text);
+    QCOMPARE(box_->fullText().size(), text.size());
+    QVERIFY(box_->fullText() == text);
     QVERIFY(QGuiApplication::clipboard()->text() == clipboard);
     CheckStretch();
   }
@@ -166,19 +166,19 @@ class TextBoxTest : public QObject {
     trigger("edit-copy");
     QVERIFY(QGuiApplication::clipboard()->text() == long_ + "q");
     trigger("edit-delete");
-    QVERIFY(box_->Text().isEmpty());
+    QVERIFY(box_->fullText().isEmpty());
     trigger("edit-paste");
-    QVERIFY(box_->Text() == long_ + "q");
+    QVERIFY(box_->fullText() == long_ + "q");
   }
 
   // Setting the text from code replaces all of it, as QLineEdit::setText does.
   void setTextReplacesTheWhole() {
     Run(box_, "Home Right*10");
     box_->setText(QStringLiteral("12"));
-    QCOMPARE(box_->Text(), QStringLiteral("12"));
-    QCOMPARE(box_->ShownFrom(), 0);
+    QCOMPARE(box_->fullText(), QStringLiteral("12"));
+    QCOMPARE(box_->shownFrom(), 0);
     box_->clear();
-    QVERIFY(box_->Text().isEmpty());
+    QVERIFY(box_->fullText().isEmpty());
   }
 };
 

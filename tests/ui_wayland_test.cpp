@@ -8,7 +8,8 @@
 #include <QWindow>
 #include <functional>
 
-#include "ui/form1.h"
+#include "qt/form1.h"
+#include "qt/widgets.h"
 
 using Request = std::function<void(QWidget*)>;
 Q_DECLARE_METATYPE(Request)
@@ -64,7 +65,7 @@ class WaylandStatesTest : public QObject {
       }
     });
     // All boxes empty: the report comes up.
-    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QTest::mouseClick(form.controls().ok, Qt::LeftButton);
     QVERIFY(reportSize.isValid());
     auto* box = form.findChild<QMessageBox*>();
     QTRY_VERIFY(box->isVisible() && box->windowHandle()->isExposed());

@@ -6,14 +6,15 @@
 #include <cmath>
 #include <span>
 
-#include "ui/contrast.h"
+#include "form/contrast.h"
+#include "qt/form_qt.h"
 
 namespace contrast {
 namespace {
 
-using ui::Kind;
+using form::Kind;
 
-double Ratio(QRgb a, QRgb b) { return ui::ContrastRatio(a & 0xFFFFFFu, b & 0xFFFFFFu); }
+double Ratio(QRgb a, QRgb b) { return form::ContrastRatio(a & 0xFFFFFFu, b & 0xFFFFFFu); }
 
 // A mask of the pixels of one control that nothing in front of it covers.
 class Visible {
@@ -89,18 +90,18 @@ std::vector<QRect> FrameStrips(QRect r, int thickness) {
 
 }  // namespace
 
-QRect TableGeometry(const ui::ControlSpec& control) { return ui::PixelRect(control); }
+QRect TableGeometry(std::size_t row) { return qtui::pixelRect(form::kControls[row].twips); }
 
 Measurement Measure(const QImage& window, const Geometry& geometry) {
   const QImage image = window.convertToFormat(QImage::Format_RGB32);
-  const double scale = image.width() / double(ui::kClientWidthTwips / ui::kTwipsPerPixel);
+  const double scale = image.width() / double(qtui::kClientSize.width());
   const int line = std::max(1, static_cast<int>(std::ceil(scale)));
-  const std::span<const ui::ControlSpec> controls = ui::Controls();
+  const std::span<const form::ControlSpec> controls = form::kControls;
 
   // Everything in front of control i (the table lists front first).
   const auto coverFront = [&](Visible& v, std::size_t i) {
     for (std::size_t j = 0; j < i; ++j) {
-      const QRect r = Scaled(geometry(controls[j]), scale);
+      const QRect r = Scaled(geometry(j), scale);
       if (controls[j].kind == Kind::Frame) {
         for (const QRect& strip : FrameStrips(r, line)) v.Cover(strip);
       } else {
@@ -115,8 +116,8 @@ Measurement Measure(const QImage& window, const Geometry& geometry) {
 
   std::vector<Reading> readings;
   for (std::size_t i = 0; i < controls.size(); ++i) {
-    const ui::ControlSpec& c = controls[i];
-    const QRect r = Scaled(geometry(c), scale);
+    const form::ControlSpec& c = controls[i];
+    const QRect r = Scaled(geometry(i), scale);
     switch (c.kind) {
       case Kind::Label:
       case Kind::TextBox:
@@ -125,15 +126,15 @@ Measurement Measure(const QImage& window, const Geometry& geometry) {
         const int inset = c.kind == Kind::Label ? 0 : static_cast<int>(std::lround(3 * scale));
         Visible v(image, r.adjusted(inset, inset, -inset, -inset));
         coverFront(v, i);
-        readings.push_back({ui::ToQString(c.name), TextContrast(v), c.contrast});
+        readings.push_back({qtui::toQString(c.name), TextContrast(v), c.contrast});
         break;
       }
       case Kind::Frame: {
         Visible v(image, r);
         v.Cover(r.adjusted(line, line, -line, -line));
         coverFront(v, i);
-        readings.push_back({ui::ToQString(c.name) + QStringLiteral(" line"),
-                            Ratio(MostFrequent(v), windowColour), ui::kLargeTextContrast});
+        readings.push_back({qtui::toQString(c.name) + QStringLiteral(" line"),
+                            Ratio(MostFrequent(v), windowColour), form::kLargeTextContrast});
         break;
       }
       case Kind::Picture:
@@ -154,7 +155,7 @@ Measurement Measure(const QImage& window, const Geometry& geometry) {
         weakest = std::min(weakest, strongest);
       }
       readings.push_back(
-          {ui::ToQString(c.name) + QStringLiteral(" outline"), weakest, ui::kOutlineContrast});
+          {qtui::toQString(c.name) + QStringLiteral(" outline"), weakest, form::kOutlineContrast});
     }
   }
   return {windowColour, readings};

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/controls.h"
+#include "form/controls.h"
 
 namespace contrast {
 
@@ -19,12 +19,13 @@ struct Reading {
   bool ok() const { return ratio >= required; }
 };
 
-// Where a control lies, in the window's logical pixels.
-using Geometry = std::function<QRect(const ui::ControlSpec&)>;
+// Where the control of a row of the description lies, in the window's
+// logical pixels.
+using Geometry = std::function<QRect(std::size_t row)>;
 
-// The table's own rectangles; self-sizing labels may be larger or smaller,
-// which moves their text's window but not what lies behind it.
-QRect TableGeometry(const ui::ControlSpec& control);
+// The description's own rectangles; self-sizing labels may be larger or
+// smaller, which moves their text's window but not what lies behind it.
+QRect TableGeometry(std::size_t row);
 
 struct Measurement {
   QRgb window;  // the window's own colour, where no control lies

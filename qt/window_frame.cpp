@@ -1,4 +1,4 @@
-#include "ui/window_frame.h"
+#include "qt/window_frame.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -14,7 +14,7 @@
 #define QUILORA_X11_HINTS 1
 #endif
 
-namespace ui {
+namespace qtui {
 namespace {
 
 #ifdef QUILORA_X11_HINTS
@@ -87,10 +87,10 @@ class FixedFrame : public QObject {
 
 }  // namespace
 
-void KeepFixedFrame(QWidget* window) {
+void keepFixedFrame(QWidget* window) {
   window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   window->installEventFilter(new FixedFrame(window));
 }
 
-}  // namespace ui
+}  // namespace qtui

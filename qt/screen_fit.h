@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-namespace ui {
+namespace qtui {
 
 // Room that a window manager's title bar and borders take, allowed for when
 // deciding whether the window fits.
@@ -16,6 +16,6 @@ inline constexpr QSize kFrameAllowance{16, 48};
 // of the free area's size, with the window's title, icon and border, so that
 // every control stays in reach. Returns the top-level window shown, which
 // owns `window`.
-std::unique_ptr<QWidget> ShowFitted(std::unique_ptr<QWidget> window);
+std::unique_ptr<QWidget> showFitted(std::unique_ptr<QWidget> window);
 
-}  // namespace ui
+}  // namespace qtui

@@ -2,7 +2,9 @@
 // texts, the two formulas and the formatting of their results.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,7 @@ enum class SizingField {
   ConsecutiveDays,
   BatteryDod,
 };
+inline constexpr std::size_t kSizingFieldCount = 6;
 
 enum class ArithmeticFault { DivisionByZero, InvalidOperation, Overflow };
 
@@ -78,5 +81,7 @@ PhaseResult ComputeBatteryCapacity(const SizingInputs& in);
 CalculationOutcome Calculate(std::string_view totalPower, std::string_view workingTime,
                              std::string_view localIrradiation, std::string_view batteryVoltage,
                              std::string_view consecutiveDays, std::string_view batteryDod);
+// The same, with the texts in the order of SizingField.
+CalculationOutcome Calculate(std::span<const std::string_view, kSizingFieldCount> texts);
 
 }  // namespace calc

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace ui {
+namespace form {
 
 // Contrast that text of ordinary size needs against its background.
 inline constexpr double kTextContrast = 4.5;
@@ -33,4 +33,4 @@ inline double ContrastRatio(std::uint32_t a, std::uint32_t b) {
   return (std::fmax(la, lb) + 0.05) / (std::fmin(la, lb) + 0.05);
 }
 
-}  // namespace ui
+}  // namespace form

@@ -13,7 +13,7 @@
 
 class QRubberBand;
 
-namespace ui {
+namespace qtui {
 
 // A rectangle outline one pixel wide in its foreground role's colour,
 // transparent inside and to the mouse.
@@ -34,9 +34,9 @@ class PictureBox : public QFrame {
   Q_OBJECT
  public:
   explicit PictureBox(QWidget* parent);
-  void SetPicture(const QIcon& picture);
+  void setPicture(const QIcon& picture);
   // The picture as drawn on the box's current screen.
-  QPixmap Picture() const;
+  QPixmap picture() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -64,7 +64,7 @@ class DraggableLabel : public QLabel {
  public:
   explicit DraggableLabel(QWidget* parent);
   // The outline while a drag is under way, otherwise null.
-  QRubberBand* Outline() const { return outline_; }
+  QRubberBand* outline() const { return outline_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -72,7 +72,7 @@ class DraggableLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  void EndDrag();
+  void endDrag();
   QRubberBand* outline_ = nullptr;
   QPoint grab_;  // where the label was grabbed, in its own coordinates
 };
@@ -94,12 +94,12 @@ class TextBox : public QLineEdit {
   static constexpr qsizetype kMargin = 1024;
 
   explicit TextBox(QWidget* parent);
-  const QString& Text() const { return text_; }
+  const QString& fullText() const { return text_; }
   // Puts the cursor before the first character, so the box shows the
   // beginning of its text however long.
-  void ShowBeginning();
+  void showBeginning();
   // Where the stretch that the line edit holds begins in Text().
-  qsizetype ShownFrom() const { return from_; }
+  qsizetype shownFrom() const { return from_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -107,21 +107,21 @@ class TextBox : public QLineEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  void OnTextChanged(const QString& shown);
-  void OnCursorMoved();
-  void ReadCursor();
+  void onTextChanged(const QString& shown);
+  void onCursorMoved();
+  void readCursor();
   // Gives the line edit the stretch around the cursor when the cursor has
   // come near an end of the one it holds (always when forced).
-  void Reshow(bool force);
-  bool SelectionReachesOutside() const;
-  void RemoveSelection();
-  void InsertAtCursor(const QString& inserted);
-  void SelectAllText();
-  void Copy();
-  void Cut();
-  void Delete();
-  void Paste(QClipboard::Mode mode);
-  void ReleaseSpareMemory(qsizetype lengthBefore);
+  void reshow(bool force);
+  bool selectionReachesOutside() const;
+  void removeSelection();
+  void insertAtCursor(const QString& inserted);
+  void selectAllText();
+  void copyWhole();
+  void cutWhole();
+  void deleteSelection();
+  void pasteFrom(QClipboard::Mode mode);
+  void releaseSpareMemory(qsizetype lengthBefore);
 
   QString text_;
   QString shown_;  // what the line edit holds: text_.mid(from_, shown_.size())
@@ -135,4 +135,4 @@ class TextBox : public QLineEdit {
   bool updating_ = false;  // the box itself is changing the line edit
 };
 
-}  // namespace ui
+}  // namespace qtui

@@ -1,15 +1,15 @@
-#include "ui/screen_fit.h"
+#include "qt/screen_fit.h"
 
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <algorithm>
 
-#include "ui/window_frame.h"
+#include "qt/window_frame.h"
 
-namespace ui {
+namespace qtui {
 
-std::unique_ptr<QWidget> ShowFitted(std::unique_ptr<QWidget> window) {
+std::unique_ptr<QWidget> showFitted(std::unique_ptr<QWidget> window) {
   const QScreen* screen = window->screen();
   const QSize room = screen ? screen->availableGeometry().size() - kFrameAllowance : QSize();
   const QSize wanted = window->size();
@@ -36,9 +36,9 @@ std::unique_ptr<QWidget> ShowFitted(std::unique_ptr<QWidget> window) {
   host->setWidgetResizable(false);
   host->setWidget(window.release());
   host->setFixedSize(size);
-  KeepFixedFrame(host.get());
+  keepFixedFrame(host.get());
   host->show();
   return host;
 }
 
-}  // namespace ui
+}  // namespace qtui

@@ -1,4 +1,4 @@
-#include "ui/widgets.h"
+#include "qt/widgets.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -17,7 +17,7 @@
 #include <malloc.h>
 #endif
 
-namespace ui {
+namespace qtui {
 
 RectangleShape::RectangleShape(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -42,7 +42,7 @@ PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void PictureBox::SetPicture(const QIcon& picture) {
+void PictureBox::setPicture(const QIcon& picture) {
   picture_ = picture;
   naturalSize_ = QSize();
   for (const QSize& size : picture.availableSizes()) {
@@ -51,19 +51,19 @@ void PictureBox::SetPicture(const QIcon& picture) {
   update();
 }
 
-QPixmap PictureBox::Picture() const {
+QPixmap PictureBox::picture() const {
   if (picture_.isNull()) return {};
   return picture_.pixmap(naturalSize_, devicePixelRatio());
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
-  const QPixmap picture = Picture();
-  if (picture.isNull()) return;
+  const QPixmap shown = picture();
+  if (shown.isNull()) return;
   QPainter p(this);
   const QRect inner = contentsRect();
   p.setClipRect(inner);
-  p.drawPixmap(inner.topLeft(), picture);
+  p.drawPixmap(inner.topLeft(), shown);
   if (hasFocus()) {
     // The banner is the last stop of the Tab chain; without a frame the
     // focus would seem to have left the window.
@@ -94,7 +94,7 @@ DraggableLabel::DraggableLabel(QWidget* parent) : QLabel(parent) {}
 void DraggableLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QLabel::mousePressEvent(event);
   grab_ = event->position().toPoint();
-  EndDrag();
+  endDrag();
   // The outline lives on the window so that it can leave the label.
   outline_ = new QRubberBand(QRubberBand::Rectangle, window());
   outline_->setGeometry(QRect(mapTo(window(), QPoint(0, 0)), size()));
@@ -109,10 +109,10 @@ void DraggableLabel::mouseMoveEvent(QMouseEvent* event) {
 
 void DraggableLabel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !outline_) return QLabel::mouseReleaseEvent(event);
-  EndDrag();
+  endDrag();
 }
 
-void DraggableLabel::EndDrag() {
+void DraggableLabel::endDrag() {
   delete outline_;
   outline_ = nullptr;
 }
@@ -120,12 +120,12 @@ void DraggableLabel::EndDrag() {
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
   // textEdited comes just before textChanged, and only for the user's edits.
   connect(this, &QLineEdit::textEdited, this, [this] { edited_ = !updating_; });
-  connect(this, &QLineEdit::textChanged, this, &TextBox::OnTextChanged);
-  connect(this, &QLineEdit::cursorPositionChanged, this, &TextBox::OnCursorMoved);
-  connect(this, &QLineEdit::selectionChanged, this, &TextBox::OnCursorMoved);
+  connect(this, &QLineEdit::textChanged, this, &TextBox::onTextChanged);
+  connect(this, &QLineEdit::cursorPositionChanged, this, &TextBox::onCursorMoved);
+  connect(this, &QLineEdit::selectionChanged, this, &TextBox::onCursorMoved);
 }
 
-void TextBox::OnTextChanged(const QString& shown) {
+void TextBox::onTextChanged(const QString& shown) {
   if (updating_) return;
   const qsizetype lengthBefore = text_.size();
   if (edited_) {
@@ -147,18 +147,18 @@ void TextBox::OnTextChanged(const QString& shown) {
   }
   edited_ = false;
   shown_ = shown;
-  ReadCursor();
-  ReleaseSpareMemory(lengthBefore);
-  Reshow(false);
+  readCursor();
+  releaseSpareMemory(lengthBefore);
+  reshow(false);
 }
 
-void TextBox::OnCursorMoved() {
+void TextBox::onCursorMoved() {
   if (updating_) return;
-  ReadCursor();
-  Reshow(false);
+  readCursor();
+  reshow(false);
 }
 
-void TextBox::ReadCursor() {
+void TextBox::readCursor() {
   const int cursor = cursorPosition();
   cursor_ = from_ + cursor;
   if (!hasSelectedText()) {
@@ -172,12 +172,12 @@ void TextBox::ReadCursor() {
   shownAnchor_ = -1;
 }
 
-void TextBox::ShowBeginning() {
+void TextBox::showBeginning() {
   cursor_ = anchor_ = 0;
-  Reshow(true);
+  reshow(true);
 }
 
-void TextBox::Reshow(bool force) {
+void TextBox::reshow(bool force) {
   const qsizetype length = text_.size();
   const qsizetype end = from_ + shown_.size();
   const bool fits = shown_.size() <= kMaxShown;
@@ -208,60 +208,60 @@ void TextBox::Reshow(bool force) {
   updating_ = false;
 }
 
-bool TextBox::SelectionReachesOutside() const { return shownAnchor_ >= 0 && hasSelectedText(); }
+bool TextBox::selectionReachesOutside() const { return shownAnchor_ >= 0 && hasSelectedText(); }
 
-void TextBox::RemoveSelection() {
+void TextBox::removeSelection() {
   const qsizetype lengthBefore = text_.size();
   const qsizetype start = std::min(anchor_, cursor_);
   text_.remove(start, std::max(anchor_, cursor_) - start);
   cursor_ = anchor_ = start;
-  ReleaseSpareMemory(lengthBefore);
-  Reshow(true);
+  releaseSpareMemory(lengthBefore);
+  reshow(true);
 }
 
-void TextBox::InsertAtCursor(const QString& inserted) {
-  if (anchor_ != cursor_) RemoveSelection();
+void TextBox::insertAtCursor(const QString& inserted) {
+  if (anchor_ != cursor_) removeSelection();
   text_.insert(cursor_, inserted);
   cursor_ += inserted.size();
   anchor_ = cursor_;
-  Reshow(true);
+  reshow(true);
 }
 
-void TextBox::SelectAllText() {
+void TextBox::selectAllText() {
   anchor_ = 0;
   cursor_ = text_.size();
-  Reshow(true);
+  reshow(true);
 }
 
-void TextBox::Copy() {
-  if (!SelectionReachesOutside()) return copy();
+void TextBox::copyWhole() {
+  if (!selectionReachesOutside()) return copy();
   const qsizetype start = std::min(anchor_, cursor_);
   QGuiApplication::clipboard()->setText(text_.mid(start, std::max(anchor_, cursor_) - start));
 }
 
-void TextBox::Cut() {
-  if (!SelectionReachesOutside() || isReadOnly()) return cut();
-  Copy();
-  RemoveSelection();
+void TextBox::cutWhole() {
+  if (!selectionReachesOutside() || isReadOnly()) return cut();
+  copyWhole();
+  removeSelection();
 }
 
-void TextBox::Delete() {
-  if (!SelectionReachesOutside() || isReadOnly()) return del();
-  RemoveSelection();
+void TextBox::deleteSelection() {
+  if (!selectionReachesOutside() || isReadOnly()) return del();
+  removeSelection();
 }
 
-void TextBox::Paste(QClipboard::Mode mode) {
+void TextBox::pasteFrom(QClipboard::Mode mode) {
   if (isReadOnly()) return;
   const QString clip = QGuiApplication::clipboard()->text(mode);
   // A short paste into a short text stays the line edit's own, with its undo.
-  if (clip.size() + text_.size() <= kMaxShown && !SelectionReachesOutside()) {
+  if (clip.size() + text_.size() <= kMaxShown && !selectionReachesOutside()) {
     if (mode == QClipboard::Clipboard) return paste();
     return insert(clip);
   }
-  InsertAtCursor(clip);
+  insertAtCursor(clip);
 }
 
-void TextBox::ReleaseSpareMemory(qsizetype lengthBefore) {
+void TextBox::releaseSpareMemory(qsizetype lengthBefore) {
   if (lengthBefore <= kMaxShown || text_.size() > lengthBefore / 2) return;
   // A shortened string keeps its buffer, and the allocator keeps the freed
   // pages of a heap it cannot shrink from the top: hand both back.
@@ -296,30 +296,30 @@ constexpr Jump kJumps[] = {
 }  // namespace
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
-  const bool outside = SelectionReachesOutside();
+  const bool outside = selectionReachesOutside();
   const bool stretched = text_.size() > kMaxShown;
   if (event->matches(QKeySequence::Paste)) {
-    Paste(QClipboard::Clipboard);
+    pasteFrom(QClipboard::Clipboard);
   } else if (outside && event->matches(QKeySequence::Copy)) {
-    Copy();
+    copyWhole();
   } else if (outside && event->matches(QKeySequence::Cut)) {
-    Cut();
+    cutWhole();
   } else if (stretched && event->matches(QKeySequence::SelectAll)) {
-    SelectAllText();
+    selectAllText();
   } else if (const auto jump = std::find_if(std::begin(kJumps), std::end(kJumps),
                                             [&](const Jump& j) { return event->matches(j.key); });
              stretched && jump != std::end(kJumps)) {
     cursor_ = jump->toEnd ? text_.size() : 0;
     if (!jump->select) anchor_ = cursor_;
-    Reshow(true);
+    reshow(true);
   } else if (outside && !isReadOnly() &&
              (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
     // Deleting a selection that reaches beyond the stretch takes all of it,
     // as typing over it does.
-    RemoveSelection();
+    removeSelection();
   } else {
     if (outside && !isReadOnly() && !event->text().isEmpty() && event->text().front().isPrint()) {
-      RemoveSelection();
+      removeSelection();
     }
     return QLineEdit::keyPressEvent(event);
   }
@@ -330,8 +330,8 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event) {
   // The middle button pastes the X11 selection at the pointer.
   if (event->button() == Qt::MiddleButton && !isReadOnly() &&
       QGuiApplication::clipboard()->supportsSelection()) {
-    ReadCursor();
-    return Paste(QClipboard::Selection);
+    readCursor();
+    return pasteFrom(QClipboard::Selection);
   }
   QLineEdit::mouseReleaseEvent(event);
 }
@@ -357,20 +357,21 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event) {
     add("&Undo", "edit-undo", QKeySequence::Undo, isUndoAvailable(), [this] { undo(); });
     add("&Redo", "edit-redo", QKeySequence::Redo, isRedoAvailable(), [this] { redo(); });
     menu->addSeparator();
-    add("Cu&t", "edit-cut", QKeySequence::Cut, selected, [this] { Cut(); });
+    add("Cu&t", "edit-cut", QKeySequence::Cut, selected, [this] { cutWhole(); });
   }
-  add("&Copy", "edit-copy", QKeySequence::Copy, selected, [this] { Copy(); });
+  add("&Copy", "edit-copy", QKeySequence::Copy, selected, [this] { copyWhole(); });
   if (editable) {
     add("&Paste", "edit-paste", QKeySequence::Paste,
-        !QGuiApplication::clipboard()->text().isEmpty(), [this] { Paste(QClipboard::Clipboard); });
-    add("Delete", "edit-delete", QKeySequence::Delete, selected, [this] { Delete(); });
+        !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { pasteFrom(QClipboard::Clipboard); });
+    add("Delete", "edit-delete", QKeySequence::Delete, selected, [this] { deleteSelection(); });
   }
   if (!text_.isEmpty()) {
     menu->addSeparator();
     const bool all = std::min(anchor_, cursor_) == 0 && std::max(anchor_, cursor_) == text_.size();
-    add("Select All", "select-all", QKeySequence::SelectAll, !all, [this] { SelectAllText(); });
+    add("Select All", "select-all", QKeySequence::SelectAll, !all, [this] { selectAllText(); });
   }
   menu->popup(event->globalPos());
 }
 
-}  // namespace ui
+}  // namespace qtui

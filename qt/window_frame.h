@@ -3,11 +3,11 @@
 
 class QWidget;
 
-namespace ui {
+namespace qtui {
 
 // Title bar and close box only: no minimise, no maximise, no resizing; and
 // the window stays in its normal state whatever the desktop asks. Call it on
 // a top-level widget before it is first shown.
-void KeepFixedFrame(QWidget* window);
+void keepFixedFrame(QWidget* window);
 
-}  // namespace ui
+}  // namespace qtui

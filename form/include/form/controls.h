@@ -1,0 +1,281 @@
+// The window as data, for every toolkit: each control with its rectangle in
+// twips, text (UTF-8), font and colours, in stacking order (front first). The
+// colours are the desktop's colour roles the window means; each toolkit maps
+// them to its own (Qt to palette roles, Win32 to system colours).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "calc/sizing.h"
+#include "form/contrast.h"
+
+namespace form {
+
+enum class Kind { Picture, Button, TextBox, Label, Frame };
+
+// An empty family means the platform's default dialog font.
+struct Font {
+  std::string_view family;
+  double points = 0;
+  bool bold = false;
+};
+
+// The desktop colours the window is drawn in.
+enum class Role {
+  Window,           // a text box's background: the window's and the labels' fill
+  WindowText,       // text on Window
+  ActiveTitleText,  // the text of an active window's title bar
+};
+
+// A foreground is the platform's default, a role, or a fixed 0xRRGGBB value
+// that gives way to a role under a colour scheme where it would not stand out
+// from its background.
+struct Colour {
+  enum class Source { Default, Role, Rgb };
+  Source source = Source::Default;
+  Role role = Role::WindowText;
+  std::uint32_t rgb = 0;
+
+  static constexpr Colour Default() { return {}; }
+  static constexpr Colour FromRole(Role r) { return {Source::Role, r, 0}; }
+  static constexpr Colour Fixed(std::uint32_t value, Role fallback) {
+    return {Source::Rgb, fallback, value};
+  }
+};
+
+enum class Align { Left, Centre };
+
+struct Rect {
+  int left, top, width, height;  // twips, relative to the client area
+};
+
+struct ControlSpec {
+  std::string_view name;
+  Kind kind;
+  Rect twips;
+  std::string_view text;
+  Font font;
+  Colour foreground;
+  std::optional<Role> fill;  // opaque in this role; none: the parent shows through
+  // The contrast its text needs against its background (form/contrast.h).
+  double contrast = kTextContrast;
+  Align align = Align::Left;
+  bool autoSize = false;   // keeps its top-left corner, takes its text's size
+  bool draggable = false;  // drags an outline of itself with the mouse
+};
+
+inline constexpr int kTwipsPerInch = 1440;
+inline constexpr std::string_view kTitle = "TORMEL VOVOV CO.,LTD";
+inline constexpr int kClientWidthTwips = 8880;
+inline constexpr int kClientHeightTwips = 10050;
+// The window's own background.
+inline constexpr Role kWindowBackground = Role::Window;
+// What screen readers call the banner.
+inline constexpr std::string_view kBannerName = "TORMEL VOVOV banner";
+// The title of the message that reports a failed calculation.
+inline constexpr std::string_view kFaultTitle = "Quilora";
+// What OK writes into the panel box before calculating: the box keeps it when
+// the panel formula fails.
+inline constexpr int kPanelPlaceholder = 0;
+
+namespace rows {
+
+inline constexpr Font kDefaultFont{};
+constexpr Font Verdana(double points, bool bold = false) { return {"Verdana", points, bold}; }
+constexpr Font Arial(double points) { return {"Arial", points, false}; }
+
+// Labels are opaque, filled with the window's own background and written in
+// the text colour that every scheme pairs with it, so they read under any
+// scheme and sit seamlessly on the window. Under the usual light scheme these
+// are the white and black of highlighted text on a window, which is how these
+// labels have always looked; highlighted text itself, or paired with a
+// window's text, is the same colour as its neighbour in many dark and some
+// light schemes, and the labels went blank.
+inline constexpr Role kLabelFill = Role::Window;
+inline constexpr Colour kLabelText = Colour::FromRole(Role::WindowText);
+// The fixed colours of three labels give way to the text colour where they
+// would not stand out from the label's fill.
+constexpr Colour Fixed(std::uint32_t rgb) { return Colour::Fixed(rgb, Role::WindowText); }
+
+constexpr ControlSpec Label(std::string_view name, Rect at, std::string_view text, Font font) {
+  return {name, Kind::Label, at, text, font, kLabelText, kLabelFill};
+}
+constexpr ControlSpec Box(std::string_view name, int left, int top, int width) {
+  return {name, Kind::TextBox, {left, top, width, 375}, "", kDefaultFont, {}, {}};
+}
+constexpr ControlSpec Button(std::string_view name, int left, std::string_view text, Font font) {
+  return {name, Kind::Button, {left, 8640, 1695, 375}, text, font, {}, {}};
+}
+// A frame's line is drawn in the labels' text colour, so it stands out from
+// the window as much as their words do.
+constexpr ControlSpec Frame(std::string_view name, int top, int height) {
+  return {name, Kind::Frame, {120, top, 8655, height}, "", kDefaultFont, kLabelText, {}};
+}
+constexpr ControlSpec Centred(ControlSpec c) {
+  c.align = Align::Centre;
+  return c;
+}
+constexpr ControlSpec Coloured(ControlSpec c, Colour foreground) {
+  c.foreground = foreground;
+  return c;
+}
+// Large bold text, and the red note, whose fixed red on white reaches 4:1.
+constexpr ControlSpec NeedsLargeTextContrast(ControlSpec c) {
+  c.contrast = kLargeTextContrast;
+  return c;
+}
+constexpr ControlSpec AutoSized(ControlSpec c) {
+  c.autoSize = true;
+  return c;
+}
+constexpr ControlSpec Draggable(ControlSpec c) {
+  c.draggable = true;
+  return c;
+}
+
+}  // namespace rows
+
+// Stacking order, front first.
+inline constexpr ControlSpec kControls[] = {
+    // Only the banner's border strip shows its fill.
+    {"Picture1",
+     Kind::Picture,
+     {-1680, 0, 10575, 1095},
+     "",
+     rows::kDefaultFont,
+     {},
+     Role::ActiveTitleText},
+    rows::Button("Command2", 5520, "Clear", rows::Verdana(10.5)),
+    rows::Button("Command1", 1560, "OK", rows::Verdana(9)),
+    rows::Box("Text8", 6360, 7680, 1695),
+    rows::Box("Text7", 1440, 7680, 1695),
+    rows::Box("Text6", 1800, 6240, 1695),
+    rows::Box("Text5", 6360, 5400, 1695),
+    rows::Box("Text4", 1800, 5400, 1695),
+    rows::Box("Text3", 2400, 3840, 1335),
+    rows::Box("Text2", 6360, 2400, 1695),
+    rows::Box("Text1", 1440, 2400, 1695),
+    rows::NeedsLargeTextContrast(rows::Coloured(
+        rows::Label(
+            "Label24", {4920, 3840, 3735, 495},
+            "(*If you do not know the local solar irradiation, pls feel free to contact us)",
+            rows::Verdana(9)),
+        rows::Fixed(0xFF0000))),
+    rows::Centred(rows::Label("Label23", {0, 9720, 8895, 255},
+                              "Tel.: +1 555 0100   Fax: +1 555 0101", rows::Verdana(9))),
+    rows::Centred(rows::Label("Label22", {0, 9360, 8895, 255},
+                              "Copyright \xC2\xA9 2026 TORMEL VOVOV CO.,LTD. All rights reserved.",
+                              rows::Verdana(9))),
+    rows::Label("Label21", {240, 7200, 2295, 375}, "Calculation Result", rows::Verdana(12)),
+    rows::Label("Label20", {8160, 7680, 495, 375}, "AH", rows::Verdana(10.5)),
+    rows::Label("Label19", {4680, 7680, 1695, 375}, "Battery Capacity", rows::Verdana(9)),
+    rows::Label("Label18", {3240, 7680, 615, 375}, "W", rows::Verdana(10.5)),
+    rows::Label("Label17", {240, 7680, 1215, 375}, "Vovov Panel", rows::Verdana(9)),
+    rows::Frame("Shape4", 7320, 975),
+    rows::Label("Label16", {240, 4800, 1575, 375}, "Battery Data", rows::Verdana(12)),
+    rows::Label("Label15", {3600, 6240, 615, 495}, "%", rows::Verdana(10.5)),
+    rows::Label("Label14", {240, 6240, 1455, 495}, "Battery DOD", rows::Verdana(9)),
+    rows::Label("Label13", {8160, 5400, 495, 495}, "Day", rows::Verdana(10.5)),
+    rows::Label("Label12", {3600, 5400, 735, 375}, "V", rows::Verdana(10.5)),
+    rows::Label("Label11", {4560, 5400, 1815, 495}, "Consecutive Days", rows::Verdana(9)),
+    rows::Label("Label10", {240, 5400, 1575, 375}, "Battery Voltage", rows::Verdana(9)),
+    rows::Frame("Shape3", 4920, 1935),
+    rows::Label("Label9", {240, 3360, 2055, 375}, "Vovov Irradiation", rows::Verdana(12)),
+    rows::Label("Label8", {3840, 3840, 1095, 375}, "KW/m2", rows::Verdana(10.5)),
+    rows::Label("Label7", {240, 3840, 2175, 375}, "Local Vovov Irradiation", rows::Verdana(9)),
+    rows::Frame("Shape2", 3480, 975),
+    rows::AutoSized(rows::Coloured(
+        rows::Label("Label2", {240, 1920, 1635, 270}, "Loading Data", rows::Verdana(12)),
+        rows::Fixed(0x000000))),
+    rows::Label("Label6", {8160, 2400, 375, 375}, "Hrs", rows::Arial(10.5)),
+    rows::Label("Label5", {3240, 2400, 615, 255}, "W", rows::Arial(10.5)),
+    rows::Frame("Shape1", 2040, 975),
+    rows::Draggable(rows::AutoSized(
+        rows::Label("Label4", {4560, 2400, 1695, 210}, "Working Time/day", rows::Verdana(9)))),
+    rows::Label("Label3", {240, 2400, 1215, 465}, "Total Power", rows::Verdana(9)),
+    rows::NeedsLargeTextContrast(rows::Centred(rows::Coloured(
+        rows::Label("Label1", {-1680, 1320, 12255, 735}, "Quilora", rows::Verdana(15.75, true)),
+        rows::Fixed(0x404040)))),
+};
+inline constexpr std::size_t kControlCount = std::size(kControls);
+
+// A control of the table, by its row. Made only from a name that the table
+// holds, with the kind it has there, so a misspelt name fails to compile.
+struct ControlId {
+  std::size_t row;
+  constexpr const ControlSpec& spec() const { return kControls[row]; }
+  friend constexpr bool operator==(ControlId, ControlId) = default;
+};
+consteval ControlId Id(std::string_view name, Kind kind) {
+  for (std::size_t row = 0; row < kControlCount; ++row) {
+    if (kControls[row].name == name) {
+      if (kControls[row].kind != kind) throw "the control has another kind";
+      return {row};
+    }
+  }
+  throw "no control of that name";
+}
+
+// A box with the labels that name it and give its unit.
+struct BoxSpec {
+  ControlId box, caption, unit;
+  constexpr std::string_view Caption() const { return caption.spec().text; }
+  constexpr std::string_view Unit() const { return unit.spec().text; }
+};
+consteval BoxSpec BoxRow(std::string_view box, std::string_view caption, std::string_view unit) {
+  return {Id(box, Kind::TextBox), Id(caption, Kind::Label), Id(unit, Kind::Label)};
+}
+
+// An input box for each of the calculation's fields, in their order.
+struct InputBox {
+  calc::SizingField field;
+  BoxSpec names;
+};
+inline constexpr std::array<InputBox, calc::kSizingFieldCount> kInputs = {{
+    {calc::SizingField::TotalPower, BoxRow("Text1", "Label3", "Label5")},
+    {calc::SizingField::WorkingTime, BoxRow("Text2", "Label4", "Label6")},
+    {calc::SizingField::LocalIrradiation, BoxRow("Text3", "Label7", "Label8")},
+    {calc::SizingField::BatteryVoltage, BoxRow("Text4", "Label10", "Label12")},
+    {calc::SizingField::ConsecutiveDays, BoxRow("Text5", "Label11", "Label13")},
+    {calc::SizingField::BatteryDod, BoxRow("Text6", "Label14", "Label15")},
+}};
+constexpr bool InputsFollowTheFields() {
+  for (std::size_t i = 0; i < kInputs.size(); ++i) {
+    if (kInputs[i].field != static_cast<calc::SizingField>(i)) return false;
+  }
+  return true;
+}
+static_assert(InputsFollowTheFields(), "kInputs lists the boxes in calc::SizingField order");
+
+inline constexpr BoxSpec kPanelResult = BoxRow("Text7", "Label17", "Label18");
+inline constexpr BoxSpec kBatteryResult = BoxRow("Text8", "Label19", "Label20");
+
+// The caption of the box that an input is read from.
+constexpr std::string_view InputCaption(calc::SizingField field) {
+  return kInputs[static_cast<std::size_t>(field)].names.Caption();
+}
+
+inline constexpr ControlId kOkButton = Id("Command1", Kind::Button);
+inline constexpr ControlId kClearButton = Id("Command2", Kind::Button);
+inline constexpr ControlId kBanner = Id("Picture1", Kind::Picture);
+
+// The controls that take the focus, in Tab order; the first has it at start.
+// The boxes in the order of the form (the inputs, then the results), then
+// the buttons and the banner.
+inline constexpr auto kTabOrder = [] {
+  std::array<ControlId, kInputs.size() + 5> order{};
+  std::size_t n = 0;
+  for (const InputBox& input : kInputs) order[n++] = input.names.box;
+  for (const ControlId id :
+       {kPanelResult.box, kBatteryResult.box, kOkButton, kClearButton, kBanner}) {
+    order[n++] = id;
+  }
+  return order;
+}();
+
+}  // namespace form

@@ -1,0 +1,250 @@
+#include "qt/form1.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "assets/assets.h"
+#include "calc/sizing.h"
+#include "form/contrast.h"
+#include "form/fault_message.h"
+#include "qt/form_qt.h"
+#include "qt/widgets.h"
+#include "qt/window_frame.h"
+
+namespace {
+
+using form::Colour;
+using form::ControlSpec;
+using form::Kind;
+using qtui::toQString;
+
+void applyFont(QWidget* w, const form::Font& wanted) {
+  if (wanted.family.empty()) return;  // the default dialog font
+  QFont font(toQString(wanted.family));
+  font.setPointSizeF(wanted.points);
+  font.setBold(wanted.bold);
+  w->setFont(font);
+}
+
+// Roles stay roles, so that the window follows a change of the desktop's
+// colours. A fixed colour's role is the one that takes its place where it
+// would not stand out; Form1::followColourScheme decides which shows.
+void applyColours(QWidget* w, const ControlSpec& control) {
+  if (control.foreground.source != Colour::Source::Default) {
+    w->setForegroundRole(qtui::paletteRole(control.foreground.role));
+  }
+  if (control.fill) {
+    w->setAutoFillBackground(true);
+    w->setBackgroundRole(qtui::paletteRole(*control.fill));
+  }
+}
+
+QWidget* createLabel(const ControlSpec& control, QWidget* parent) {
+  QLabel* label = control.draggable ? new qtui::DraggableLabel(parent) : new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(toQString(control.text));
+  label->setAlignment((control.align == form::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
+                      Qt::AlignTop);
+  // Fixed labels wrap at word boundaries and clip; self-sizing ones keep one line.
+  label->setWordWrap(!control.autoSize);
+  return label;
+}
+
+QIcon applicationIcon() {
+  QIcon icon;
+  // 64 serves 32 at twice the density; larger sizes are for launchers only
+  // and would be decoded for nothing.
+  for (const char* file :
+       {":/assets/icon-16.png", ":/assets/icon-32.png", ":/assets/icon-64.png"}) {
+    icon.addFile(QString::fromLatin1(file));
+  }
+  return icon;
+}
+
+template <class Widget>
+Widget* as(const std::array<QWidget*, form::kControlCount>& all, form::ControlId id) {
+  return static_cast<Widget*>(all[id.row]);
+}
+
+}  // namespace
+
+std::array<qtui::TextBox*, form::kInputs.size() + 2> Form1Controls::boxes() const {
+  std::array<qtui::TextBox*, form::kInputs.size() + 2> eight{};
+  std::copy(inputs.begin(), inputs.end(), eight.begin());
+  eight[inputs.size()] = vovovPanel;
+  eight[inputs.size() + 1] = batteryCapacity;
+  return eight;
+}
+
+Form1::Form1(QWidget* parent) : QWidget(parent), controls_(build()) {
+  // Screen readers name each box by its caption and describe it by its unit.
+  const auto describe = [&](qtui::TextBox* box, const form::BoxSpec& names) {
+    box->setAccessibleName(toQString(names.Caption()));
+    box->setAccessibleDescription(toQString(names.Unit()));
+    static_cast<QLabel*>(controls_[names.caption])->setBuddy(box);
+  };
+  for (std::size_t i = 0; i < form::kInputs.size(); ++i) {
+    describe(controls_.inputs[i], form::kInputs[i].names);
+  }
+  describe(controls_.vovovPanel, form::kPanelResult);
+  describe(controls_.batteryCapacity, form::kBatteryResult);
+
+  for (std::size_t i = 1; i < form::kTabOrder.size(); ++i) {
+    setTabOrder(controls_[form::kTabOrder[i - 1]], controls_[form::kTabOrder[i]]);
+  }
+  controls_[form::kTabOrder.front()]->setFocus(Qt::OtherFocusReason);
+  followColourScheme();
+
+  // A result's tooltip tells what OK found, until the user edits the box.
+  for (qtui::TextBox* result : {controls_.vovovPanel, controls_.batteryCapacity}) {
+    connect(result, &QLineEdit::textEdited, result, [result] { result->setToolTip(QString()); });
+  }
+  connect(controls_.ok, &QPushButton::clicked, this, &Form1::ok);
+  connect(controls_.clear, &QPushButton::clicked, this, &Form1::clearAll);
+}
+
+Form1Controls Form1::build() {
+  InitQuiloraAssets();
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(toQString(form::kTitle));
+  setWindowIcon(applicationIcon());
+  // A fixed dialog border: title and close button only, no resizing.
+  qtui::keepFixedFrame(this);
+  setFixedSize(qtui::kClientSize);
+  setBackgroundRole(qtui::paletteRole(form::kWindowBackground));
+  setAutoFillBackground(true);
+
+  Form1Controls made;
+  // Created back to front: each new sibling lies in front of those before it.
+  for (std::size_t row = form::kControlCount; row-- > 0;) {
+    made.all[row] = create(form::kControls[row]);
+  }
+  for (std::size_t i = 0; i < form::kInputs.size(); ++i) {
+    made.inputs[i] = as<qtui::TextBox>(made.all, form::kInputs[i].names.box);
+  }
+  made.vovovPanel = as<qtui::TextBox>(made.all, form::kPanelResult.box);
+  made.batteryCapacity = as<qtui::TextBox>(made.all, form::kBatteryResult.box);
+  made.ok = as<qtui::PushButton>(made.all, form::kOkButton);
+  made.clear = as<qtui::PushButton>(made.all, form::kClearButton);
+  return made;
+}
+
+QWidget* Form1::create(const ControlSpec& control) {
+  QWidget* w = nullptr;
+  switch (control.kind) {
+    case Kind::Label:
+      w = createLabel(control, this);
+      break;
+    case Kind::TextBox: {
+      auto* box = new qtui::TextBox(this);
+      box->setMaxLength(std::numeric_limits<int>::max());
+      w = box;
+      break;
+    }
+    case Kind::Button: {
+      w = new qtui::PushButton(toQString(control.text), this);
+      break;
+    }
+    case Kind::Frame:
+      w = new qtui::RectangleShape(this);
+      break;
+    case Kind::Picture: {
+      auto* picture = new qtui::PictureBox(this);
+      QIcon banner;
+      banner.addFile(QStringLiteral(":/assets/banner.jpg"));
+      banner.addFile(QStringLiteral(":/assets/banner@2x.jpg"));
+      picture->setPicture(banner);
+      picture->setAccessibleName(toQString(form::kBannerName));
+      w = picture;
+      break;
+    }
+  }
+  w->setObjectName(toQString(control.name));
+  applyFont(w, control.font);
+  applyColours(w, control);
+  w->setGeometry(qtui::pixelRect(control.twips));
+  if (control.autoSize) w->resize(w->sizeHint());
+  if (control.foreground.source == Colour::Source::Rgb) fixedColours_.push_back({w, &control});
+  if (control.kind == Kind::TextBox) outlined_.push_back(w);
+  return w;
+}
+
+void Form1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) followColourScheme();
+}
+
+void Form1::followColourScheme() {
+  const QPalette& scheme = palette();
+  const QRgb background = scheme.color(qtui::paletteRole(form::kWindowBackground)).rgb();
+  for (const auto& [widget, control] : fixedColours_) {
+    // An empty palette inherits everything; a set role overrides just that.
+    QPalette own;
+    const QRgb fixed = control->foreground.rgb;
+    if (form::ContrastRatio(fixed, background) >= control->contrast) {
+      own.setColor(qtui::paletteRole(control->foreground.role), QColor::fromRgb(fixed));
+    }
+    widget->setPalette(own);
+  }
+  // Fusion outlines a box in the window colour, darkened. Where that fades
+  // into the window around the box, it is darkened from the text colour.
+  QPalette boxes;
+  const QRgb outline = scheme.color(QPalette::Window).darker(140).rgb();
+  if (form::ContrastRatio(outline, background) < form::kOutlineContrast) {
+    boxes.setColor(QPalette::Window, scheme.color(QPalette::Text));
+  }
+  for (QWidget* box : outlined_) box->setPalette(boxes);
+}
+
+void Form1::ok() {
+  controls_.vovovPanel->setText(QString::number(form::kPanelPlaceholder));
+  std::array<std::string, form::kInputs.size()> texts;
+  std::array<std::string_view, form::kInputs.size()> views;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    texts[i] = controls_.inputs[i]->fullText().toStdString();
+    views[i] = texts[i];
+  }
+  const calc::CalculationOutcome outcome = calc::Calculate(views);
+  if (outcome.VovovPanelText) {
+    controls_.vovovPanel->setText(QString::fromStdString(*outcome.VovovPanelText));
+  }
+  if (outcome.BatteryCapacityText) {
+    controls_.batteryCapacity->setText(QString::fromStdString(*outcome.BatteryCapacityText));
+  }
+  // setText leaves the cursor at the end, and a box too narrow for its text
+  // would show only the tail of a number. A result that still does not fit
+  // is whole in its tooltip.
+  for (qtui::TextBox* box : controls_.boxes()) box->showBeginning();
+  for (qtui::TextBox* result : {controls_.vovovPanel, controls_.batteryCapacity}) {
+    result->setToolTip(result->fullText());
+  }
+  if (outcome.Fault) reportFault(QString::fromStdString(form::FaultMessage(outcome)));
+}
+
+void Form1::clearAll() {
+  // setText, unlike clear(), also drops the box's undo history, which would
+  // otherwise keep every text ever typed or pasted for the life of the window.
+  for (qtui::TextBox* box : controls_.boxes()) {
+    box->setText(QString());
+    box->setToolTip(QString());
+  }
+}
+
+void Form1::reportFault(const QString& message) {
+  // One report serves every fault. A new box each time costs Qt's
+  // accessibility bridge a little memory that it never returns while a screen
+  // reader is watching, which adds up over a day of use.
+  if (!faultReport_) {
+    faultReport_ = new QMessageBox(QMessageBox::Warning, toQString(form::kFaultTitle), QString(),
+                                   QMessageBox::Ok, this);
+    qtui::keepFixedFrame(faultReport_);
+  }
+  faultReport_->setText(message);
+  faultReport_->exec();
+}

@@ -1,0 +1,44 @@
+// The window's description in Qt's terms: texts, rectangles and colour roles.
+#pragma once
+
+#include <QPalette>
+#include <QRect>
+#include <QString>
+#include <string_view>
+
+#include "form/controls.h"
+
+namespace qtui {
+
+// The description's texts are UTF-8.
+inline QString toQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Qt lays out in logical pixels of 96 to the inch.
+inline constexpr int kTwipsPerPixel = form::kTwipsPerInch / 96;
+
+constexpr QRect pixelRect(const form::Rect& twips) {
+  return {twips.left / kTwipsPerPixel, twips.top / kTwipsPerPixel, twips.width / kTwipsPerPixel,
+          twips.height / kTwipsPerPixel};
+}
+inline constexpr QSize kClientSize{form::kClientWidthTwips / kTwipsPerPixel,
+                                   form::kClientHeightTwips / kTwipsPerPixel};
+
+// The palette role that plays each desktop colour. A window's background and
+// text are what Qt calls a text box's Base and Text. Qt has no role for an
+// active title bar's text; it is drawn on the title colour the way
+// highlighted text is drawn on the highlight, so HighlightedText is nearest.
+constexpr QPalette::ColorRole paletteRole(form::Role role) {
+  switch (role) {
+    case form::Role::Window:
+      return QPalette::Base;
+    case form::Role::WindowText:
+      return QPalette::Text;
+    case form::Role::ActiveTitleText:
+      return QPalette::HighlightedText;
+  }
+  return QPalette::NoRole;
+}
+
+}  // namespace qtui
