@@ -3,6 +3,7 @@
 
 #include <QPalette>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <string_view>
 
@@ -15,15 +16,15 @@ inline QString toQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Qt lays out in logical pixels of 96 to the inch.
-inline constexpr int kTwipsPerPixel = form::kTwipsPerInch / 96;
+// Qt lays out in logical pixels of 96 to the inch and scales them itself.
+inline constexpr int kLogicalDpi = 96;
 
+constexpr int toPixels(int twips) { return form::TwipsToPixels(twips, kLogicalDpi); }
 constexpr QRect pixelRect(const form::Rect& twips) {
-  return {twips.left / kTwipsPerPixel, twips.top / kTwipsPerPixel, twips.width / kTwipsPerPixel,
-          twips.height / kTwipsPerPixel};
+  return {toPixels(twips.left), toPixels(twips.top), toPixels(twips.width), toPixels(twips.height)};
 }
-inline constexpr QSize kClientSize{form::kClientWidthTwips / kTwipsPerPixel,
-                                   form::kClientHeightTwips / kTwipsPerPixel};
+inline constexpr QSize kClientSize{toPixels(form::kClientWidthTwips),
+                                   toPixels(form::kClientHeightTwips)};
 
 // The palette role that plays each desktop colour. A window's background and
 // text are what Qt calls a text box's Base and Text. Qt has no role for an

@@ -180,8 +180,8 @@ class Form1Test : public QObject {
   }
 
   void window() {
-    QCOMPARE(form_->windowTitle(), QStringLiteral("TORMEL VOVOV CO.,LTD"));
-    QCOMPARE(form_->size(), QSize(592, 670));
+    QCOMPARE(form_->windowTitle(), toQString(form::kTitle));
+    QCOMPARE(form_->size(), qtui::kClientSize);
     QCOMPARE(form_->minimumSize(), form_->maximumSize());
     const Qt::WindowFlags flags = form_->windowFlags();
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
@@ -433,7 +433,7 @@ class Form1Test : public QObject {
     Box(8)->setText(QStringLiteral("old battery"));
     ModalWatcher watcher;
     QCOMPARE(watcher.ClickAndDismiss(Ok()), message);
-    QCOMPARE(watcher.title(), QStringLiteral("Quilora"));
+    QCOMPARE(watcher.title(), toQString(form::kFaultTitle));
     QCOMPARE(Box(7)->text(), panel);
     QCOMPARE(Box(8)->text(), QStringLiteral("old battery"));
     for (int n = 1; n <= 6; ++n) QCOMPARE(Box(n)->text(), inputs[n - 1]);

@@ -8,6 +8,7 @@
 
 #include "form/controls.h"
 #include "qt/form1.h"
+#include "qt/form_qt.h"
 #include "qt/screen_fit.h"
 
 class ScreenFitTest : public QObject {
@@ -28,7 +29,7 @@ class ScreenFitTest : public QObject {
   void cleanup() { window_.reset(); }
 
   void windowKeepsItsSize() {
-    QCOMPARE(form_->size(), QSize(592, 670));
+    QCOMPARE(form_->size(), qtui::kClientSize);
     const QRect room = window_->screen()->availableGeometry();
     QVERIFY2(room.contains(window_->frameGeometry()) || !expectFit_, "the screen is too small");
     if (expectFit_) {
@@ -42,7 +43,7 @@ class ScreenFitTest : public QObject {
     QCOMPARE(host->widget(), form_);
     QVERIFY(host->width() <= room.width() - qtui::kFrameAllowance.width());
     QVERIFY(host->height() <= room.height() - qtui::kFrameAllowance.height());
-    QCOMPARE(host->windowTitle(), QStringLiteral("TORMEL VOVOV CO.,LTD"));
+    QCOMPARE(host->windowTitle(), qtui::toQString(form::kTitle));
     QVERIFY(!(host->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(host->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(host->windowFlags() & Qt::WindowCloseButtonHint);

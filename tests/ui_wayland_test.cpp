@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "qt/form1.h"
+#include "qt/form_qt.h"
 #include "qt/widgets.h"
 
 using Request = std::function<void(QWidget*)>;
@@ -47,7 +48,7 @@ class WaylandStatesTest : public QObject {
     QTRY_VERIFY(form.isVisible() && form.windowHandle()->isExposed());
     form.repaint();
     QTest::qWait(300);
-    QCOMPARE(form.size(), QSize(592, 670));
+    QCOMPARE(form.size(), qtui::kClientSize);
     if (staysNormal) QCOMPARE(form.windowHandle()->windowStates(), Qt::WindowNoState);
   }
 

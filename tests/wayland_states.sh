@@ -4,10 +4,12 @@
 #  - with the desktop shell, the Qt test that asks for maximised and full-screen
 #    states (what the title bar's maximise button does among them);
 #  - with the kiosk shell, which forces every window to full screen, the real
-#    program, which must stay up at 592 x 670.
+#    program, which must stay up at its fixed client size.
 # Weston ends a client's connection, and Qt the program, on a frame that breaks
 # the state the compositor granted.
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib/facts.sh"
+load_facts
 quilora=$1
 states_test=$2
 
@@ -57,7 +59,8 @@ fi
 # Full screen drops the title bar, so the window's geometry is its client area.
 geometry=$(grep -o 'set_window_geometry([^)]*)' "$log" | tail -n 1)
 echo "quilora under the kiosk shell: $geometry"
-if [ "$geometry" != "set_window_geometry(0, 0, 592, 670)" ]; then
-  echo "expected set_window_geometry(0, 0, 592, 670)" >&2
+expected="set_window_geometry(0, 0, $QUILORA_CLIENT_WIDTH, $QUILORA_CLIENT_HEIGHT)"
+if [ "$geometry" != "$expected" ]; then
+  echo "expected $expected" >&2
   exit 1
 fi

@@ -5,6 +5,8 @@
 # allows (_NET_WM_ALLOWED_ACTIONS).
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/xvfb.sh"
+source "$(dirname "$0")/../scripts/lib/facts.sh"
+load_facts
 quilora=$1
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
@@ -48,7 +50,7 @@ check() {
   done
 }
 
-window=$(wait_for_window "TORMEL VOVOV CO.,LTD")
+window=$(wait_for_window "$QUILORA_TITLE")
 # Openbox sets the allowed actions once it manages the window.
 for _ in $(seq 50); do
   xprop -id "$window" _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE && break
@@ -62,7 +64,7 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 xdotool key --delay 50 Tab Tab Tab Tab Tab Tab Tab Tab space
 report=
 for _ in $(seq 100); do
-  report=$(xdotool search --onlyvisible --name '^Quilora$' 2>/dev/null | head -n 1) || true
+  report=$(xdotool search --onlyvisible --name "^$QUILORA_FAULT_TITLE\$" 2>/dev/null | head -n 1) || true
   [ -n "$report" ] && xprop -id "$report" _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE && break
   sleep 0.1
 done

@@ -9,7 +9,7 @@ import subprocess
 import sys
 import time
 
-from quilora_atspi import Quilora, check, wait_for
+from quilora_atspi import BATTERY, CAPTIONS, INPUTS, PANEL, Quilora, check, wait_for
 
 KIND_LINES = {"DivisionByZero": "Division by zero.", "InvalidOperation": "Invalid operation.",
               "Overflow": "Overflow."}
@@ -68,9 +68,9 @@ def main(executable, oracle_path, rounds):
     try:
         for round_no in range(1, rounds + 1):
             for ok_press in range(2 if round_no % 7 == 0 else 1):
-                texts = [generated_text(rng) for _ in range(6)]
+                texts = [generated_text(rng) for _ in range(INPUTS)]
                 if round_no % 100 == 5 and ok_press == 0:
-                    texts[rng.randrange(6)] = huge_text(rng)
+                    texts[rng.randrange(INPUTS)] = huge_text(rng)
                     huge += 1
                 for i, t in enumerate(texts):
                     q.set_text(i, t)
@@ -79,7 +79,7 @@ def main(executable, oracle_path, rounds):
                 # the press has been handled.
                 q.set_text(6, PENDING)
                 q.press_ok()
-                wait_for("OK to be handled", lambda: q.text(6) != PENDING)
+                wait_for("OK to be handled", lambda: q.text(PANEL) != PENDING)
                 if fault:
                     faults += 1
                     report = wait_for("the fault report", q.find_report)
@@ -89,13 +89,13 @@ def main(executable, oracle_path, rounds):
                     q.dismiss(report)
                 shown = [panel if panel is not None else "0",
                          battery if battery is not None else shown[1]]
-                got = [q.text(6), q.text(7)]
+                got = [q.text(PANEL), q.text(BATTERY)]
                 check(got == shown, f"round {round_no}: boxes show {got}, expected {shown} "
                                     f"for {[t[:40] for t in texts]}")
             q.press_clear()
             shown = ["", ""]
             # The panel box is never empty after OK, so all empty means Clear ran.
-            wait_for(f"Clear in round {round_no}", lambda: all(q.text(i) == "" for i in range(8)))
+            wait_for(f"Clear in round {round_no}", lambda: all(q.text(i) == "" for i in range(len(CAPTIONS))))
             check(q.alive(), f"round {round_no}: quilora exited")
             if round_no == 10:
                 rss_after_ten = q.rss_kib()

@@ -3,6 +3,7 @@
 Used by the accessibility tests; they run under Xvfb with a D-Bus session bus
 (run_under_xvfb), where the AT-SPI bus is started on demand.
 """
+import json
 import os
 import subprocess
 import time
@@ -13,9 +14,14 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
-CAPTIONS = ["Total Power", "Working Time/day", "Local Vovov Irradiation", "Battery Voltage",
-            "Consecutive Days", "Battery DOD", "Vovov Panel", "Battery Capacity"]
-UNITS = ["W", "Hrs", "KW/m2", "V", "Day", "%", "W", "AH"]
+# The window's captions, units and texts, as the build writes them from the
+# window's description (form/facts.cpp).
+with open(os.environ["QUILORA_FACTS_JSON"], encoding="utf-8") as facts_file:
+    FACTS = json.load(facts_file)
+CAPTIONS = [box["caption"] for box in FACTS["boxes"]]
+UNITS = [box["unit"] for box in FACTS["boxes"]]
+INPUTS = int(FACTS["inputs"])      # the input boxes come first
+PANEL, BATTERY = INPUTS, INPUTS + 1  # then the two results
 
 
 class Failure(AssertionError):
@@ -74,8 +80,8 @@ class Quilora:
         self.process = subprocess.Popen([executable], env=env)
         self.app = wait_for("quilora on the accessibility bus", self._find_app)
         self.boxes = wait_for("the eight boxes", self._find_boxes)
-        self.ok = self._find_button("OK")
-        self.clear = self._find_button("Clear")
+        self.ok = self._find_button(FACTS["ok"])
+        self.clear = self._find_button(FACTS["clear"])
 
     def close(self):
         if self.process.poll() is None:
@@ -171,7 +177,7 @@ class Quilora:
 
     def dismiss(self, report):
         for node in descendants(report):
-            if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == "OK":
+            if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == FACTS["ok"]:
                 self.press(node)
                 wait_for("the report to close", lambda: self.find_report() is None)
                 return

@@ -6,6 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/lib/xvfb.sh"
 source "$here/../../scripts/lib/colour_schemes.sh"
+source "$here/../../scripts/lib/facts.sh"
+load_facts
 quilora=$1 checker=$2 scheme=$3
 work=$(mktemp -d)
 out=${4:-$work/window.png}
@@ -16,7 +18,7 @@ trap 'kill $app $XVFB_PID 2>/dev/null || true; rm -rf "$work"' EXIT
 use_colour_scheme "$scheme" "$work/config"
 QT_QPA_PLATFORM=xcb "$quilora" 2>"$work/stderr" &
 app=$!
-id=$(wait_for_window "TORMEL VOVOV CO.,LTD")
+id=$(wait_for_window "$QUILORA_TITLE")
 xdotool windowfocus --sync "$id"
 # Focus starts in Total Power; Tab walks the boxes, then OK.
 for figure in 100 5 5 12 3 50; do

@@ -70,6 +70,10 @@ struct ControlSpec {
 };
 
 inline constexpr int kTwipsPerInch = 1440;
+// A length in twips as pixels on a screen of the given density.
+constexpr int TwipsToPixels(int twips, int dotsPerInch) {
+  return twips * dotsPerInch / kTwipsPerInch;
+}
 inline constexpr std::string_view kTitle = "TORMEL VOVOV CO.,LTD";
 inline constexpr int kClientWidthTwips = 8880;
 inline constexpr int kClientHeightTwips = 10050;

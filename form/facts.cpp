@@ -1,0 +1,103 @@
+// Prints the facts that scripts and tests outside C++ need, read from the
+// window's description and from the build: `quilora_facts shell` for Bash
+// (variable assignments) and `quilora_facts json` for Python.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "form/controls.h"
+
+namespace {
+
+struct Fact {
+  std::string_view name;
+  std::string value;
+};
+
+std::vector<Fact> Facts() {
+  const auto twipsToPixels = [](int twips) {
+    return std::to_string(twips * 96 / form::kTwipsPerInch);
+  };
+  return {
+      {"APP_ID", QUILORA_APP_ID},
+      {"VERSION", QUILORA_VERSION},
+      {"DISPLAY_VERSION", QUILORA_DISPLAY_VERSION},
+      {"TITLE", std::string(form::kTitle)},
+      {"FAULT_TITLE", std::string(form::kFaultTitle)},
+      {"CLIENT_WIDTH", twipsToPixels(form::kClientWidthTwips)},
+      {"CLIENT_HEIGHT", twipsToPixels(form::kClientHeightTwips)},
+      {"OK", std::string(form::kOkButton.spec().text)},
+      {"CLEAR", std::string(form::kClearButton.spec().text)},
+      {"INPUTS", std::to_string(form::kInputs.size())},
+  };
+}
+
+// The boxes in the order of the form: the inputs, then the two results.
+std::vector<form::BoxSpec> Boxes() {
+  std::vector<form::BoxSpec> boxes;
+  for (const form::InputBox& input : form::kInputs) boxes.push_back(input.names);
+  boxes.push_back(form::kPanelResult);
+  boxes.push_back(form::kBatteryResult);
+  return boxes;
+}
+
+std::string ShellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string JsonQuoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;  // UTF-8 passes through; the texts hold no control characters
+  }
+  return quoted + "\"";
+}
+
+void PrintShell() {
+  for (const Fact& f : Facts()) {
+    std::printf("QUILORA_%.*s=%s\n", static_cast<int>(f.name.size()), f.name.data(),
+                ShellQuoted(f.value).c_str());
+  }
+  for (const std::string_view which : {"CAPTIONS", "UNITS"}) {
+    std::printf("QUILORA_%.*s=(", static_cast<int>(which.size()), which.data());
+    for (const form::BoxSpec& box : Boxes()) {
+      std::printf(" %s", ShellQuoted(which == "CAPTIONS" ? box.Caption() : box.Unit()).c_str());
+    }
+    std::printf(" )\n");
+  }
+}
+
+void PrintJson() {
+  std::printf("{\n");
+  for (const Fact& f : Facts()) {
+    std::string key(f.name);
+    for (char& c : key) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::printf("  %s: %s,\n", JsonQuoted(key).c_str(), JsonQuoted(f.value).c_str());
+  }
+  std::printf("  \"boxes\": [");
+  const std::vector<form::BoxSpec> boxes = Boxes();
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    std::printf("%s{\"caption\": %s, \"unit\": %s}", i ? ", " : "",
+                JsonQuoted(boxes[i].Caption()).c_str(), JsonQuoted(boxes[i].Unit()).c_str());
+  }
+  std::printf("]\n}\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view format = argc == 2 ? argv[1] : "";
+  if (format == "shell") {
+    PrintShell();
+  } else if (format == "json") {
+    PrintJson();
+  } else {
+    std::fprintf(stderr, "usage: %s shell|json\n", argv[0]);
+    return 2;
+  }
+  return 0;
+}
