@@ -46,32 +46,33 @@ class Visible {
   std::vector<bool> covered_;
 };
 
-// The most frequent colour is what lies behind; the pixel that differs from
-// it most is the text at its fullest.
-double TextContrast(const Visible& pixels) {
+// Counts the colours of the pixels, ignoring alpha.
+QHash<QRgb, int> Histogram(const Visible& pixels) {
   QHash<QRgb, int> count;
   pixels.ForEach([&](QRgb p) { ++count[p & 0xFFFFFFu]; });
-  QRgb background = 0;
-  int most = -1;
-  for (auto it = count.cbegin(); it != count.cend(); ++it) {
-    if (it.value() > most) most = it.value(), background = it.key();
-  }
-  double best = 1;
-  for (auto it = count.cbegin(); it != count.cend(); ++it) {
-    best = std::max(best, Ratio(it.key(), background));
-  }
-  return best;
+  return count;
 }
 
-QRgb MostFrequent(const Visible& pixels) {
-  QHash<QRgb, int> count;
-  pixels.ForEach([&](QRgb p) { ++count[p & 0xFFFFFFu]; });
+QRgb MostFrequent(const QHash<QRgb, int>& count) {
   QRgb colour = 0;
   int most = -1;
   for (auto it = count.cbegin(); it != count.cend(); ++it) {
     if (it.value() > most) most = it.value(), colour = it.key();
   }
   return colour;
+}
+QRgb MostFrequent(const Visible& pixels) { return MostFrequent(Histogram(pixels)); }
+
+// The most frequent colour is what lies behind; the pixel that differs from
+// it most is the text at its fullest.
+double TextContrast(const Visible& pixels) {
+  const QHash<QRgb, int> count = Histogram(pixels);
+  const QRgb background = MostFrequent(count);
+  double best = 1;
+  for (auto it = count.cbegin(); it != count.cend(); ++it) {
+    best = std::max(best, Ratio(it.key(), background));
+  }
+  return best;
 }
 
 QRect Scaled(QRect r, double scale) {
