@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   }
   int failures = 0;
   const contrast::Reading* lowest = nullptr;
-  for (const contrast::Reading& r : contrast::Measure(image).readings) {
+  const contrast::Measurement measured = contrast::Measure(image);
+  for (const contrast::Reading& r : measured.readings) {
     std::printf("%-16s %6.2f (needs %.1f)%s\n", qPrintable(r.what), r.ratio, r.required,
                 r.ok() ? "" : "  TOO LOW");
     if (!r.ok()) ++failures;
