@@ -41,12 +41,31 @@ ensure_packages() {
 QUILORA_CI_PACKAGES=(
   git clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream dpkg-dev file
+  lintian devscripts gdb
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
 )
+
+# Time stamps of builds and packages come from the last commit, so that two
+# builds of one commit are the same byte for byte (Qt's resource compiler and
+# CPack read SOURCE_DATE_EPOCH). A value already set is kept.
+export_source_date_epoch() {
+  if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git -C "$QUILORA_ROOT" rev-parse --git-dir >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git -C "$QUILORA_ROOT" log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+  fi
+}
 
 # Configures and builds the project into $QUILORA_BUILD; arguments go to
 # CMake's configure step.
 build_project() {
+  export_source_date_epoch
   cmake -S "$QUILORA_ROOT" -B "$QUILORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$QUILORA_BUILD" --parallel "$(nproc)"
+}
+
+# Makes the Debian package and its -dbgsym debug package from the build in
+# $QUILORA_BUILD.
+make_package() {
+  export_source_date_epoch
+  (cd "$QUILORA_BUILD" && rm -f quilora*_*.deb quilora*_*.ddeb && cpack -G DEB >/dev/null)
 }
