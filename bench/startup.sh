@@ -32,6 +32,6 @@ qt=$(printf '%s\n' "${q_times[@]}" | median); bt=$(printf '%s\n' "${b_times[@]}"
 qr=$(printf '%s\n' "${q_rss[@]}" | median); br=$(printf '%s\n' "${b_rss[@]}" | median)
 awk -v qt="$qt" -v bt="$bt" -v qr="$qr" -v br="$br" -v n="$runs" 'BEGIN {
   printf "runs each:            %d\n", n
-  printf "start-up until mapped: quilora %.1f ms, baseline %.1f ms, ratio %.3f (target <= 1.25)\n", qt, bt, qt / bt
-  printf "resident memory shown: quilora %d KiB, baseline %d KiB, ratio %.3f (target <= 1.15)\n", qr, br, qr / br
+  printf "start-up until mapped: quilora %.1f ms, baseline %.1f ms, ratio %.3f (target <= 1.08)\n", qt, bt, qt / bt
+  printf "resident memory shown: quilora %d KiB, baseline %d KiB, ratio %.3f (target <= 1.08)\n", qr, br, qr / br
 }'

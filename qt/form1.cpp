@@ -62,7 +62,7 @@ QIcon applicationIcon() {
   // and would be decoded for nothing.
   for (const char* file :
        {":/assets/icon-16.png", ":/assets/icon-32.png", ":/assets/icon-64.png"}) {
-    icon.addFile(QString::fromLatin1(file));
+    icon.addPixmap(QPixmap::fromImage(qtui::readPng(QString::fromLatin1(file))));
   }
   return icon;
 }
@@ -156,10 +156,8 @@ QWidget* Form1::create(const ControlSpec& control) {
       break;
     case Kind::Picture: {
       auto* picture = new qtui::PictureBox(this);
-      QIcon banner;
-      banner.addFile(QStringLiteral(":/assets/banner.jpg"));
-      banner.addFile(QStringLiteral(":/assets/banner@2x.jpg"));
-      picture->setPicture(banner);
+      picture->setPicture({{QStringLiteral(":/assets/banner.png"), 1},
+                           {QStringLiteral(":/assets/banner@2x.png"), 2}});
       picture->setAccessibleName(toQString(form::kBannerName));
       w = picture;
       break;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -36,24 +37,38 @@ void RectangleShape::paintEvent(QPaintEvent*) {
   p.fillRect(w - 1, 0, 1, h, line);
 }
 
+QImage readPng(const QString& file) {
+  QImageReader reader(file, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setAutoFillBackground(true);
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void PictureBox::setPicture(const QIcon& picture) {
-  picture_ = picture;
-  naturalSize_ = QSize();
-  for (const QSize& size : picture.availableSizes()) {
-    if (!naturalSize_.isValid() || size.width() < naturalSize_.width()) naturalSize_ = size;
-  }
+void PictureBox::setPicture(QList<Source> sources) {
+  std::sort(sources.begin(), sources.end(),
+            [](const Source& a, const Source& b) { return a.density < b.density; });
+  sources_ = std::move(sources);
+  shown_ = QPixmap();
   update();
 }
 
 QPixmap PictureBox::picture() const {
-  if (picture_.isNull()) return {};
-  return picture_.pixmap(naturalSize_, devicePixelRatio());
+  if (sources_.isEmpty()) return {};
+  const qreal wanted = devicePixelRatio();
+  // The least dense source that is at least as dense as the screen.
+  auto source = std::find_if(sources_.begin(), sources_.end(),
+                             [&](const Source& s) { return s.density >= wanted; });
+  if (source == sources_.end()) --source;
+  if (shown_.isNull() || shown_.devicePixelRatio() != source->density) {
+    shown_ = QPixmap::fromImage(readPng(source->file));
+    shown_.setDevicePixelRatio(source->density);
+  }
+  return shown_;
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {

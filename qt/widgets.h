@@ -3,9 +3,10 @@
 
 #include <QClipboard>
 #include <QFrame>
-#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPixmap>
 #include <QPoint>
 #include <QPushButton>
@@ -26,15 +27,25 @@ class RectangleShape : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 };
 
+// Reads a PNG file as PNG only. Left to guess, Qt's image reader loads every
+// image plugin to ask each whether the file is its format.
+QImage readPng(const QString& file);
+
 // A sunken box that draws a picture at its natural size from its inner
 // top-left corner, clipped by the box. The picture may come in several
-// densities; the one that suits the box's screen is drawn. With the focus it
-// shows the style's focus frame inside the box.
+// densities; only the one that suits the box's screen is read, when it is
+// first drawn there. With the focus the box shows the style's focus frame.
 class PictureBox : public QFrame {
   Q_OBJECT
  public:
+  // A PNG file of the picture and the density it is drawn for.
+  struct Source {
+    QString file;
+    qreal density = 1;
+  };
+
   explicit PictureBox(QWidget* parent);
-  void setPicture(const QIcon& picture);
+  void setPicture(QList<Source> sources);
   // The picture as drawn on the box's current screen.
   QPixmap picture() const;
 
@@ -42,8 +53,8 @@ class PictureBox : public QFrame {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QIcon picture_;
-  QSize naturalSize_;  // of the lowest density, in logical pixels
+  QList<Source> sources_;  // densest last
+  mutable QPixmap shown_;  // read for the density of the last paint
 };
 
 // A push button that Enter presses while it has the focus, as Space does,
