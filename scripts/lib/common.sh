@@ -37,11 +37,17 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Packages to cross-build the Windows program and test it under Wine.
+QUILORA_WINDOWS_PACKAGES=(
+  cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest
+  wine64 xvfb xauth imagemagick fonts-dejavu-core fonts-liberation
+)
+
 # Packages that only CI's checks need.
 QUILORA_CI_PACKAGES=(
   git clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream dpkg-dev file
-  binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  "${QUILORA_WINDOWS_PACKAGES[@]}"
 )
 
 # Configures and builds the project into $QUILORA_BUILD; arguments go to
