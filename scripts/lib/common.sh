@@ -37,12 +37,18 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Packages to cross-build the Windows program and test it under Wine.
+QUILORA_WINDOWS_PACKAGES=(
+  cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest
+  wine64 xvfb xauth imagemagick fonts-dejavu-core fonts-liberation
+)
+
 # Packages that only CI's checks need.
 QUILORA_CI_PACKAGES=(
   git clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream dpkg-dev file
   lintian devscripts gdb
-  binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  "${QUILORA_WINDOWS_PACKAGES[@]}"
 )
 
 # Time stamps of builds and packages come from the last commit, so that two

@@ -1,0 +1,166 @@
+// The window's description without a toolkit: the fault report's wording for
+// each kind of fault, the boxes' names and units, and the tab order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "calc/sizing.h"
+#include "form/controls.h"
+#include "form/fault_message.h"
+
+namespace {
+
+struct FaultCase {
+  const char* name;
+  calc::CalculationOutcome outcome;
+  std::string message;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class FaultMessageTable : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultMessageTable, NamesTheFaultTheBoxesAndTheResults) {
+  EXPECT_EQ(GetParam().message, form::FaultMessage(GetParam().outcome));
+}
+
+using calc::ArithmeticFault;
+using calc::CalculationPhase;
+using calc::SizingField;
+
+calc::CalculationOutcome Failed(ArithmeticFault fault, CalculationPhase phase,
+                                std::vector<SizingField> inputs) {
+  calc::CalculationOutcome o;
+  o.Fault = fault;
+  o.FaultPhase = phase;
+  o.FaultInputs = std::move(inputs);
+  return o;
+}
+
+const std::string kPanelFailed =
+    "\nVovov Panel shows 0 and Battery Capacity keeps its earlier value until the calculation "
+    "succeeds.";
+const std::string kBatteryFailed =
+    "\nBattery Capacity keeps its earlier value until the calculation succeeds.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultMessageTable,
+    ::testing::Values(
+        FaultCase{"NoFault", {}, ""},
+        FaultCase{"ThreeDivisors",
+                  Failed(ArithmeticFault::InvalidOperation, CalculationPhase::VovovPanel,
+                         {SizingField::LocalIrradiation, SizingField::BatteryVoltage,
+                          SizingField::BatteryDod}),
+                  "Invalid operation.\nLocal Vovov Irradiation, Battery Voltage and Battery DOD "
+                  "must be a number other than 0." +
+                      kPanelFailed},
+        FaultCase{"TwoDivisors",
+                  Failed(ArithmeticFault::DivisionByZero, CalculationPhase::VovovPanel,
+                         {SizingField::LocalIrradiation, SizingField::BatteryDod}),
+                  "Division by zero.\nLocal Vovov Irradiation and Battery DOD must be a number "
+                  "other than 0." +
+                      kPanelFailed},
+        FaultCase{"BatteryOnly",
+                  Failed(ArithmeticFault::DivisionByZero, CalculationPhase::BatteryCapacity,
+                         {SizingField::BatteryDod}),
+                  "Division by zero.\nBattery DOD must be a number other than 0." + kBatteryFailed},
+        FaultCase{"OneHugeInput",
+                  Failed(ArithmeticFault::Overflow, CalculationPhase::Reading,
+                         {SizingField::WorkingTime}),
+                  "Overflow.\nThe number in Working Time/day is too large." + kPanelFailed},
+        FaultCase{"TwoHugeInputs",
+                  Failed(ArithmeticFault::Overflow, CalculationPhase::Reading,
+                         {SizingField::TotalPower, SizingField::ConsecutiveDays}),
+                  "Overflow.\nThe numbers in Total Power and Consecutive Days are too large." +
+                      kPanelFailed},
+        FaultCase{"PanelTooLarge",
+                  Failed(ArithmeticFault::Overflow, CalculationPhase::VovovPanel, {}),
+                  "Overflow.\nThe Vovov Panel result is too large." + kPanelFailed},
+        FaultCase{"BatteryTooLarge",
+                  Failed(ArithmeticFault::Overflow, CalculationPhase::BatteryCapacity, {}),
+                  "Overflow.\nThe Battery Capacity result is too large." + kBatteryFailed}));
+
+// What a real calculation reports, end to end through calc::Calculate.
+TEST(FaultMessage, OfARealCalculation) {
+  const std::string_view empty[calc::kSizingFieldCount] = {};
+  EXPECT_EQ(
+      "Invalid operation.\nLocal Vovov Irradiation, Battery Voltage and Battery DOD must be a "
+      "number other than 0." +
+          kPanelFailed,
+      form::FaultMessage(calc::Calculate(empty)));
+}
+
+struct BoxCase {
+  form::BoxSpec box;
+  std::string_view boxName, caption, unit;
+};
+
+class BoxNames : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(BoxNames, ComeFromTheLabelsBesideTheBox) {
+  const BoxCase& c = GetParam();
+  EXPECT_EQ(c.boxName, c.box.box.spec().name);
+  EXPECT_EQ(c.caption, c.box.Caption());
+  EXPECT_EQ(c.unit, c.box.Unit());
+  // The caption stands left of its box (the longest reach 15 twips under it)
+  // and the unit right of it, on its line.
+  const form::Rect box = c.box.box.spec().twips, caption = c.box.caption.spec().twips,
+                   unit = c.box.unit.spec().twips;
+  EXPECT_LE(caption.left + caption.width, box.left + 15);
+  EXPECT_GE(unit.left, box.left + box.width);
+  EXPECT_EQ(box.top, caption.top);
+  EXPECT_EQ(box.top, unit.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, BoxNames,
+    ::testing::Values(BoxCase{form::kInputs[0].names, "Text1", "Total Power", "W"},
+                      BoxCase{form::kInputs[1].names, "Text2", "Working Time/day", "Hrs"},
+                      BoxCase{form::kInputs[2].names, "Text3", "Local Vovov Irradiation", "KW/m2"},
+                      BoxCase{form::kInputs[3].names, "Text4", "Battery Voltage", "V"},
+                      BoxCase{form::kInputs[4].names, "Text5", "Consecutive Days", "Day"},
+                      BoxCase{form::kInputs[5].names, "Text6", "Battery DOD", "%"},
+                      BoxCase{form::kPanelResult, "Text7", "Vovov Panel", "W"},
+                      BoxCase{form::kBatteryResult, "Text8", "Battery Capacity", "AH"}));
+
+TEST(TabOrder, BoxesThenButtonsThenBanner) {
+  std::string names;
+  for (const form::ControlId id : form::kTabOrder) {
+    names += std::string(id.spec().name) + ' ';
+  }
+  EXPECT_EQ("Text1 Text2 Text3 Text4 Text5 Text6 Text7 Text8 Command1 Command2 Picture1 ", names);
+  // Every control that is a window of its own takes the focus.
+  std::set<std::size_t> inOrder;
+  for (const form::ControlId id : form::kTabOrder) inOrder.insert(id.row);
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    const form::Kind kind = form::kControls[row].kind;
+    const bool window =
+        kind == form::Kind::TextBox || kind == form::Kind::Button || kind == form::Kind::Picture;
+    EXPECT_EQ(window, inOrder.count(row) == 1) << form::kControls[row].name;
+  }
+}
+
+struct PixelCase {
+  int twips, dpi, pixels;
+};
+
+class TwipsToPixelsTable : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(TwipsToPixelsTable, ScalesWithTheDensity) {
+  EXPECT_EQ(GetParam().pixels, form::TwipsToPixels(GetParam().twips, GetParam().dpi));
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientArea, TwipsToPixelsTable,
+                         ::testing::Values(PixelCase{form::kClientWidthTwips, 96, 592},
+                                           PixelCase{form::kClientHeightTwips, 96, 670},
+                                           PixelCase{form::kClientWidthTwips, 192, 1184},
+                                           PixelCase{form::kClientHeightTwips, 192, 1340},
+                                           PixelCase{form::kClientWidthTwips, 144, 888},
+                                           PixelCase{-1680, 96, -112}, PixelCase{375, 96, 25},
+                                           PixelCase{375, 120, 31}));
+
+}  // namespace

@@ -1,0 +1,515 @@
+// Drives quilora.exe from outside, as a user and a screen reader would: finds
+// its window by its title, checks its frame, size and controls against the
+// description at 96 and 192 DPI, walks the tab order, types the examples and
+// the fault cases, reads the results and the fault report, and reads the
+// executable's version record and icons.
+//   win32_end_to_end path\to\quilora.exe
+#include <oleacc.h>
+#include <windows.h>
+
+#include <array>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "calc/sizing.h"
+#include "form/controls.h"
+#include "form/fault_message.h"
+#include "win32/form1.h"
+#include "win32/resource.h"
+
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const std::string& what) {
+  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+  std::fflush(stdout);
+  if (!ok) ++failures;
+}
+
+const bool kUnderWine =
+    GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+
+// A check that Wine cannot answer: a failure there is reported, with the
+// reason, but only counts on Windows.
+void CheckBeyondWine(bool ok, const std::string& what, const char* wineLacks) {
+  if (ok || !kUnderWine) return Check(ok, what);
+  std::printf("wine %s (Wine %s)\n", what.c_str(), wineLacks);
+  std::fflush(stdout);
+}
+
+std::wstring Widen(std::string_view utf8) {
+  std::wstring wide(utf8.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                          static_cast<int>(wide.size()))));
+  return wide;
+}
+
+std::string Narrow(std::wstring_view wide) {
+  std::string utf8(wide.size() * 3, '\0');
+  utf8.resize(static_cast<std::size_t>(
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
+                          static_cast<int>(utf8.size()), nullptr, nullptr)));
+  return utf8;
+}
+
+// The text of a window in another process (WM_GETTEXT crosses processes).
+std::string TextOf(HWND window) {
+  wchar_t buffer[4096] = {};
+  SendMessageW(window, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
+  return Narrow(buffer);
+}
+
+void SetText(HWND window, std::string_view text) {
+  const std::wstring wide = Widen(text);
+  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+// Waits until the program has handled everything sent and posted so far.
+void Settle(HWND window) {
+  for (int i = 0; i < 3; ++i) {
+    DWORD_PTR ignored;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    Sleep(50);
+  }
+}
+
+template <class Condition>
+bool WaitFor(Condition condition, int milliseconds = 10000) {
+  for (int waited = 0; waited < milliseconds; waited += 50) {
+    if (condition()) return true;
+    Sleep(50);
+  }
+  return condition();
+}
+
+std::string RectText(const RECT& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + ")";
+}
+
+// Wine reads the screen's density from these at each program's start.
+void SetScreenDpi(DWORD dpi) {
+  const std::tuple<HKEY, const wchar_t*> keys[] = {{HKEY_CURRENT_USER, L"Control Panel\\Desktop"},
+                                                   {HKEY_CURRENT_CONFIG, L"Software\\Fonts"}};
+  for (const auto& [root, path] : keys) {
+    HKEY key;
+    if (RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+      RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                     sizeof(dpi));
+      RegCloseKey(key);
+    }
+  }
+}
+
+void CheckVersionRecord(const std::wstring& exe) {
+  DWORD handle = 0;
+  std::vector<BYTE> record(GetFileVersionInfoSizeW(exe.c_str(), &handle));
+  const bool read =
+      !record.empty() &&
+      GetFileVersionInfoW(exe.c_str(), 0, static_cast<DWORD>(record.size()), record.data());
+  Check(read, "the exe has a version record");
+  if (!read) return;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT size = 0;
+  VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size);
+  const auto version = [](DWORD ms, DWORD ls) {
+    return std::to_string(HIWORD(ms)) + "." + std::to_string(LOWORD(ms)) + "." +
+           std::to_string(HIWORD(ls)) + "." + std::to_string(LOWORD(ls));
+  };
+  const std::string file = fixed ? version(fixed->dwFileVersionMS, fixed->dwFileVersionLS) : "";
+  const std::string product =
+      fixed ? version(fixed->dwProductVersionMS, fixed->dwProductVersionLS) : "";
+  Check(file == "1.0.0.0", "file version 1.0.0.0: " + file);
+  Check(product == "1.0.0.0", "product version 1.0.0.0: " + product);
+  const std::pair<const wchar_t*, std::string> texts[] = {
+      {L"FileVersion", "1.00"}, {L"ProductVersion", "1.00"}, {L"InternalName", "Quilora"}};
+  for (const auto& [key, expected] : texts) {
+    wchar_t* value = nullptr;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + key;
+    const bool found =
+        VerQueryValueW(record.data(), path.c_str(), reinterpret_cast<void**>(&value), &size);
+    const std::string got = found && value ? Narrow(value) : "(none)";
+    Check(got == expected, Narrow(key) + " \"" + expected + "\": \"" + got + "\"");
+  }
+}
+
+#pragma pack(push, 2)
+struct IconGroupEntry {
+  BYTE width, height, colours, reserved;
+  WORD planes, bitCount;
+  DWORD bytes;
+  WORD id;
+};
+#pragma pack(pop)
+
+void CheckIconGroup(const std::wstring& exe) {
+  HMODULE module = LoadLibraryExW(exe.c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  HRSRC group = module ? FindResourceW(module, win32ui::kIconName, RT_GROUP_ICON) : nullptr;
+  const auto* bytes =
+      group ? static_cast<const BYTE*>(LockResource(LoadResource(module, group))) : nullptr;
+  std::set<std::tuple<int, int, int>> images;
+  if (bytes) {
+    const WORD count = *reinterpret_cast<const WORD*>(bytes + 4);
+    const auto* entries = reinterpret_cast<const IconGroupEntry*>(bytes + 6);
+    for (WORD i = 0; i < count; ++i)
+      images.insert({entries[i].width, entries[i].height, entries[i].bitCount});
+  }
+  std::string listed;
+  for (const auto& [w, h, bits] : images) {
+    listed += " " + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(bits);
+  }
+  Check(images == std::set<std::tuple<int, int, int>>{{16, 16, 24}, {32, 32, 24}},
+        "icon group holds 16x16 and 32x32 at 24 bits:" + listed);
+  if (module) FreeLibrary(module);
+}
+
+struct Program {
+  PROCESS_INFORMATION process{};
+  HWND form = nullptr;
+  DWORD thread = 0;
+};
+
+Program Start(const std::wstring& exe) {
+  Program p;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  std::wstring command = L"\"" + exe + L"\"";
+  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &p.process)) {
+    return p;
+  }
+  WaitForInputIdle(p.process.hProcess, 20000);
+  const std::wstring title = Widen(form::kTitle);
+  WaitFor([&] {
+    HWND found = FindWindowW(nullptr, title.c_str());
+    DWORD pid = 0;
+    if (found) p.thread = GetWindowThreadProcessId(found, &pid);
+    if (found && pid == p.process.dwProcessId && IsWindowVisible(found)) p.form = found;
+    return p.form != nullptr;
+  });
+  return p;
+}
+
+HWND Child(const Program& p, form::ControlId id) {
+  return GetDlgItem(p.form, win32ui::ControlIdOf(id));
+}
+
+HWND Focus(const Program& p) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  GetGUIThreadInfo(p.thread, &info);
+  return info.hwndFocus;
+}
+
+std::string NameOf(const Program& p, HWND window) {
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    if (window && GetDlgItem(p.form, win32ui::kFirstControlId + static_cast<int>(row)) == window) {
+      return std::string(form::kControls[row].name);
+    }
+  }
+  return window ? "(another window)" : "(none)";
+}
+
+void PostKey(const Program& p, WPARAM key) {
+  HWND target = Focus(p);
+  PostMessageW(target ? target : p.form, WM_KEYDOWN, key, 1);
+  PostMessageW(target ? target : p.form, WM_KEYUP, key, 1 | (3u << 30));
+  Settle(p.form);
+}
+
+void CheckFrame(const Program& p, UINT dpi) {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(p.form, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(p.form, GWL_EXSTYLE));
+  Check((style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)) == 0,
+        "no minimize or maximize box, no sizing frame");
+  Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) != 0,
+        "title bar with a close box");
+  Check((exStyle & WS_EX_DLGMODALFRAME) != 0, "dialog border");
+  HWND owner = GetWindow(p.form, GW_OWNER);
+  Check(owner != nullptr && !IsWindowVisible(owner) && (exStyle & WS_EX_APPWINDOW) == 0,
+        "owned by a hidden window, so no taskbar button");
+  Check(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(p.form)) ==
+            DPI_AWARENESS_PER_MONITOR_AWARE,
+        "the window is per-monitor DPI aware");
+  RECT client;
+  GetClientRect(p.form, &client);
+  const int d = static_cast<int>(dpi);
+  const int w = form::TwipsToPixels(form::kClientWidthTwips, d);
+  const int h = form::TwipsToPixels(form::kClientHeightTwips, d);
+  Check(client.right == w && client.bottom == h,
+        "client " + std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(dpi) +
+            " DPI: " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+
+  int matching = 0, windows = 0;
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    const form::ControlSpec& spec = form::kControls[row];
+    if (spec.kind != form::Kind::TextBox && spec.kind != form::Kind::Button &&
+        spec.kind != form::Kind::Picture) {
+      continue;
+    }
+    ++windows;
+    HWND child = GetDlgItem(p.form, win32ui::kFirstControlId + static_cast<int>(row));
+    RECT at{};
+    GetWindowRect(child, &at);
+    MapWindowPoints(HWND_DESKTOP, p.form, reinterpret_cast<POINT*>(&at), 2);
+    const RECT expected{
+        form::TwipsToPixels(spec.twips.left, d), form::TwipsToPixels(spec.twips.top, d),
+        form::TwipsToPixels(spec.twips.left, d) + form::TwipsToPixels(spec.twips.width, d),
+        form::TwipsToPixels(spec.twips.top, d) + form::TwipsToPixels(spec.twips.height, d)};
+    const bool same = child && EqualRect(&at, &expected);
+    if (same) {
+      ++matching;
+    } else {
+      Check(false, std::string(spec.name) + " at " + RectText(expected) + ": " + RectText(at));
+    }
+  }
+  Check(matching == windows && windows == 11,
+        std::to_string(matching) + " of " + std::to_string(windows) +
+            " boxes, buttons and banner where the description puts them");
+
+  const int small = GetSystemMetricsForDpi(SM_CXSMICON, dpi),
+            big = GetSystemMetricsForDpi(SM_CXICON, dpi);
+  const auto iconWidth = [&](WPARAM which) {
+    auto icon = reinterpret_cast<HICON>(SendMessageW(p.form, WM_GETICON, which, 0));
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    return static_cast<int>(bitmap.bmWidth);
+  };
+  const int gotSmall = iconWidth(ICON_SMALL), gotBig = iconWidth(ICON_BIG);
+  CheckBeyondWine(gotSmall == small && gotBig == big,
+                  "window icons " + std::to_string(small) + " and " + std::to_string(big) +
+                      " px: " + std::to_string(gotSmall) + " and " + std::to_string(gotBig),
+                  "answers WM_GETICON from another process with no icon");
+}
+
+void CheckBoxes(const Program& p) {
+  bool unlimited = true;
+  for (const form::ControlId id : form::kTabOrder) {
+    if (id.spec().kind != form::Kind::TextBox) continue;
+    unlimited = unlimited && SendMessageW(Child(p, id), EM_GETLIMITTEXT, 0, 0) >= 0x7FFFFFFE;
+  }
+  Check(unlimited, "boxes have no length limit");
+  const auto buttonType = [&](form::ControlId id) {
+    return static_cast<DWORD>(GetWindowLongPtrW(Child(p, id), GWL_STYLE)) & BS_TYPEMASK;
+  };
+  Check(buttonType(form::kOkButton) == BS_PUSHBUTTON &&
+            buttonType(form::kClearButton) == BS_PUSHBUTTON,
+        "neither button is the default button while a box has the focus");
+}
+
+// Screen readers' name and description of each box (dynamic annotation).
+void CheckAccessibleNames(const Program& p) {
+  std::vector<form::BoxSpec> boxes;
+  for (const form::InputBox& input : form::kInputs) boxes.push_back(input.names);
+  boxes.push_back(form::kPanelResult);
+  boxes.push_back(form::kBatteryResult);
+  for (const form::BoxSpec& box : boxes) {
+    IAccessible* accessible = nullptr;
+    std::string name = "(no object)", description = "(no object)";
+    if (SUCCEEDED(AccessibleObjectFromWindow(Child(p, box.box), static_cast<DWORD>(OBJID_CLIENT),
+                                             IID_IAccessible,
+                                             reinterpret_cast<void**>(&accessible)))) {
+      VARIANT self;
+      VariantInit(&self);
+      self.vt = VT_I4;
+      self.lVal = CHILDID_SELF;
+      BSTR text = nullptr;
+      name = SUCCEEDED(accessible->get_accName(self, &text)) && text ? Narrow(text) : "(none)";
+      SysFreeString(text);
+      text = nullptr;
+      description =
+          SUCCEEDED(accessible->get_accDescription(self, &text)) && text ? Narrow(text) : "(none)";
+      SysFreeString(text);
+      accessible->Release();
+    }
+    CheckBeyondWine(name == box.Caption() && description == box.Unit(),
+                    std::string(box.box.spec().name) + " reads as \"" + std::string(box.Caption()) +
+                        "\", \"" + std::string(box.Unit()) + "\": \"" + name + "\", \"" +
+                        description + "\"",
+                    "oleacc's SetHwndPropStr is a stub");
+  }
+}
+
+struct Example {
+  const char* name;
+  std::array<const char*, calc::kSizingFieldCount> in;
+  const char* panel;
+  const char* battery;
+};
+
+constexpr Example kExamples[] = {
+    {"road", {"100", "5", "5", "12", "3", "50"}, "188.5", "333.333333333333"},
+    {"second", {"200", "8", "4.5", "24", "2", "80"}, "670.222222222222", "250"},
+};
+
+void Type(const Program& p, const std::array<const char*, calc::kSizingFieldCount>& in) {
+  for (std::size_t i = 0; i < in.size(); ++i) SetText(Child(p, form::kInputs[i].names.box), in[i]);
+}
+
+std::string Results(const Program& p) {
+  return TextOf(Child(p, form::kPanelResult.box)) + " | " +
+         TextOf(Child(p, form::kBatteryResult.box));
+}
+
+void CheckKeyboard(const Program& p) {
+  Check(Focus(p) == Child(p, form::kTabOrder.front()),
+        "focus starts in " + std::string(form::kTabOrder.front().spec().name) + ": " +
+            NameOf(p, Focus(p)));
+  Type(p, kExamples[0].in);
+  PostKey(p, VK_RETURN);
+  Check(Results(p) == " | ", "Enter in a box does nothing: results \"" + Results(p) + "\"");
+  PostKey(p, VK_ESCAPE);
+  Check(IsWindow(p.form) && IsWindowVisible(p.form) && Results(p) == " | ",
+        "Escape does nothing: the window stays open");
+
+  std::string walked = NameOf(p, Focus(p));
+  bool inOrder = true;
+  for (std::size_t i = 1; i <= form::kTabOrder.size(); ++i) {
+    PostKey(p, VK_TAB);
+    const form::ControlId expected = form::kTabOrder[i % form::kTabOrder.size()];
+    walked += " > " + NameOf(p, Focus(p));
+    inOrder = inOrder && Focus(p) == Child(p, expected);
+    if (expected == form::kOkButton && Focus(p) == Child(p, expected)) {
+      PostKey(p, VK_RETURN);
+      Check(Results(p) == std::string(kExamples[0].panel) + " | " + kExamples[0].battery,
+            "Enter on the focused OK presses it: " + Results(p));
+    }
+  }
+  Check(inOrder, "tab order: " + walked);
+}
+
+void CheckExamples(const Program& p) {
+  HWND ok = Child(p, form::kOkButton);
+  for (const Example& e : kExamples) {
+    Type(p, e.in);
+    SendMessageW(ok, BM_CLICK, 0, 0);
+    const std::string expected = std::string(e.panel) + " | " + e.battery;
+    Check(Results(p) == expected, std::string("OK on the ") + e.name + " example: " + Results(p));
+    SendMessageW(ok, BM_CLICK, 0, 0);
+    Check(Results(p) == expected, std::string("OK again gives the same: ") + Results(p));
+  }
+}
+
+struct FaultCase {
+  const char* name;
+  std::array<const char*, calc::kSizingFieldCount> in;
+  const char* panel;  // what the panel box shows afterwards
+};
+
+constexpr FaultCase kFaults[] = {
+    {"every box empty", {"", "", "", "", "", ""}, "0"},
+    {"Battery DOD empty", {"100", "5", "5", "12", "3", ""}, "188.5"},
+    {"a huge number", {"1e400", "5", "5", "12", "3", "50"}, "0"},
+};
+
+void CheckFaults(const Program& p) {
+  HWND ok = Child(p, form::kOkButton), battery = Child(p, form::kBatteryResult.box);
+  const std::wstring title = Widen(form::kFaultTitle);
+  for (const FaultCase& f : kFaults) {
+    // The capacity keeps whatever it showed before a failed OK.
+    SetText(battery, "earlier");
+    Type(p, f.in);
+    std::array<std::string_view, calc::kSizingFieldCount> views;
+    for (std::size_t i = 0; i < views.size(); ++i) views[i] = f.in[i];
+    const std::string expected = form::FaultMessage(calc::Calculate(views));
+    // The report is modal: OK's click returns only when it is dismissed.
+    PostMessageW(ok, BM_CLICK, 0, 0);
+    HWND report = nullptr;
+    WaitFor([&] {
+      report = FindWindowW(L"#32770", title.c_str());
+      return report != nullptr && GetWindow(report, GW_OWNER) == p.form;
+    });
+    Check(report != nullptr, std::string(f.name) + ": a message box titled \"" +
+                                 std::string(form::kFaultTitle) + "\" owned by the window");
+    if (!report) continue;
+    std::string shown;
+    for (HWND c = GetWindow(report, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      wchar_t kind[32] = {};
+      GetClassNameW(c, kind, 32);
+      if (std::wstring_view(kind) == L"Static" && GetWindowTextLengthW(c) > 0) shown = TextOf(c);
+    }
+    std::string printable = shown;
+    for (char& c : printable) c = c == '\n' ? '/' : c;
+    Check(!expected.empty() && shown == expected,
+          std::string(f.name) + ": reads \"" + printable + "\"");
+    Check(!IsWindowEnabled(p.form), std::string(f.name) + ": the window waits for the report");
+    PostMessageW(report, WM_COMMAND, IDOK, 0);
+    Check(WaitFor([&] { return !IsWindow(report) && IsWindowEnabled(p.form); }),
+          std::string(f.name) + ": dismissed");
+    Settle(p.form);
+    const std::string after = std::string(f.panel) + " | earlier";
+    Check(Results(p) == after, std::string(f.name) + ": results afterwards " + Results(p));
+  }
+}
+
+void CheckClear(const Program& p) {
+  Type(p, kExamples[1].in);
+  SendMessageW(Child(p, form::kOkButton), BM_CLICK, 0, 0);
+  SendMessageW(Child(p, form::kClearButton), BM_CLICK, 0, 0);
+  std::string left;
+  for (const form::ControlId id : form::kTabOrder) {
+    if (id.spec().kind == form::Kind::TextBox) left += TextOf(Child(p, id));
+  }
+  Check(left.empty(), "Clear empties the eight boxes: \"" + left + "\"");
+}
+
+void Stop(Program& p) {
+  if (p.form) PostMessageW(p.form, WM_CLOSE, 0, 0);
+  const bool ended = WaitForSingleObject(p.process.hProcess, 10000) == WAIT_OBJECT_0;
+  DWORD code = 1;
+  GetExitCodeProcess(p.process.hProcess, &code);
+  Check(ended && code == 0, "closes and exits with 0: " + std::to_string(code));
+  if (!ended) TerminateProcess(p.process.hProcess, 1);
+  CloseHandle(p.process.hThread);
+  CloseHandle(p.process.hProcess);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: win32_end_to_end path\\to\\quilora.exe\n");
+    return 2;
+  }
+  // Coordinates in pixels, whatever density the program runs at.
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const std::wstring exe = argv[1];
+  CheckVersionRecord(exe);
+  CheckIconGroup(exe);
+
+  for (const UINT dpi : {96u, 192u}) {
+    std::printf("-- at %u DPI\n", dpi);
+    SetScreenDpi(dpi);
+    Program p = Start(exe);
+    Check(p.form != nullptr, "finds the window titled \"" + std::string(form::kTitle) + "\"");
+    if (p.form) {
+      CheckFrame(p, dpi);
+      CheckBoxes(p);
+      if (dpi == 96) {
+        CheckAccessibleNames(p);
+        CheckKeyboard(p);
+        CheckExamples(p);
+        CheckFaults(p);
+        CheckClear(p);
+      }
+    }
+    Stop(p);
+  }
+  SetScreenDpi(96);
+  CoUninitialize();
+  std::printf("%d failed\n", failures);
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,31 @@
+// The banner picture, decoded by the Windows Imaging Component.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace win32ui {
+
+class Banner {
+ public:
+  Banner() = default;
+  ~Banner();
+  Banner(const Banner&) = delete;
+  Banner& operator=(const Banner&) = delete;
+
+  // Decodes the JPEG that suits a screen of the given density from the
+  // program's resources, at its natural size there: the ordinary one at 96
+  // DPI, the one of twice the pixels at 192, scaled in between. COM must be
+  // initialised on the thread. False if the system could not decode it.
+  bool Load(HINSTANCE instance, UINT dpi);
+  // Draws it with its top-left corner at (x, y); the DC's clipping cuts it.
+  void Draw(HDC dc, int x, int y) const;
+
+ private:
+  HBITMAP bitmap_ = nullptr;
+  SIZE size_{};
+};
+
+}  // namespace win32ui

@@ -1,0 +1,546 @@
+#include "win32/form1.h"
+
+#include <commctrl.h>
+#include <initguid.h>  // defines the annotation GUIDs that oleacc.h declares
+#include <oleacc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "calc/sizing.h"
+#include "form/contrast.h"
+#include "form/fault_message.h"
+#include "win32/resource.h"
+
+namespace win32ui {
+namespace {
+
+using form::Colour;
+using form::ControlSpec;
+using form::Kind;
+
+constexpr wchar_t kFormClass[] = L"QuiloraForm1";
+constexpr wchar_t kPictureClass[] = L"QuiloraPicture";
+// Title, close box and a fixed dialog border: no sizing frame, no minimize
+// or maximize box.
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+std::wstring Widen(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  std::wstring wide(
+      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+      L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return wide;
+}
+
+std::string Narrow(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
+                                                                nullptr, 0, nullptr, nullptr)),
+                   '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), static_cast<int>(utf8.size()),
+                      nullptr, nullptr);
+  return utf8;
+}
+
+std::string TextOf(HWND box) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+  return Narrow(text);
+}
+
+void SetText(HWND box, std::string_view utf8) { SetWindowTextW(box, Widen(utf8).c_str()); }
+
+// The system colour that plays each of the description's roles.
+int SystemColourIndex(form::Role role) {
+  switch (role) {
+    case form::Role::Window:
+      return COLOR_WINDOW;
+    case form::Role::WindowText:
+      return COLOR_WINDOWTEXT;
+    case form::Role::ActiveTitleText:
+      return COLOR_CAPTIONTEXT;
+  }
+  return COLOR_WINDOWTEXT;
+}
+
+std::uint32_t ToRgb(COLORREF c) {
+  return (std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+}
+
+// A fixed colour stays only where it stands out from the window as much as
+// its text needs under the current system colours; otherwise its role shows.
+COLORREF ForegroundOf(const ControlSpec& control) {
+  switch (control.foreground.source) {
+    case Colour::Source::Default:
+      return GetSysColor(COLOR_WINDOWTEXT);
+    case Colour::Source::Role:
+      return GetSysColor(SystemColourIndex(control.foreground.role));
+    case Colour::Source::Rgb: {
+      const std::uint32_t fixed = control.foreground.rgb;
+      const std::uint32_t background =
+          ToRgb(GetSysColor(SystemColourIndex(form::kWindowBackground)));
+      if (form::ContrastRatio(fixed, background) >= control.contrast) {
+        return RGB((fixed >> 16) & 0xFF, (fixed >> 8) & 0xFF, fixed & 0xFF);
+      }
+      return GetSysColor(SystemColourIndex(control.foreground.role));
+    }
+  }
+  return GetSysColor(COLOR_WINDOWTEXT);
+}
+
+RECT PixelRect(const form::Rect& twips, UINT dpi) {
+  const int d = static_cast<int>(dpi);
+  const int left = form::TwipsToPixels(twips.left, d), top = form::TwipsToPixels(twips.top, d);
+  return {left, top, left + form::TwipsToPixels(twips.width, d),
+          top + form::TwipsToPixels(twips.height, d)};
+}
+
+HFONT CreateFontFor(const form::Font& font, UINT dpi) {
+  if (font.family.empty()) {
+    // The default dialog font: the system's message font at this density.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi)) {
+      return nullptr;
+    }
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+  }
+  LOGFONTW face{};
+  face.lfHeight = -static_cast<LONG>(std::lround(font.points * dpi / 72.0));
+  face.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+  face.lfCharSet = DEFAULT_CHARSET;
+  face.lfQuality = CLEARTYPE_QUALITY;
+  const std::wstring family = Widen(font.family);
+  family.copy(face.lfFaceName, LF_FACESIZE - 1);
+  return CreateFontIndirectW(&face);
+}
+
+UINT LabelFormat(const ControlSpec& control) {
+  // Fixed labels wrap at word boundaries and clip; self-sizing ones keep one line.
+  UINT format = DT_NOPREFIX | (control.autoSize ? DT_SINGLELINE : DT_WORDBREAK);
+  if (control.align == form::Align::Centre) format |= DT_CENTER;
+  return format;
+}
+
+// The banner's window: a sunken box filled in its role, the picture drawn
+// from its inner top-left corner and clipped by the box.
+LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(window, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client,
+               GetSysColorBrush(SystemColourIndex(*form::kBanner.spec().fill)));
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      if (const auto* banner =
+              reinterpret_cast<const Banner*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+        banner->Draw(dc, 0, 0);
+      }
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      SetFocus(window);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+std::array<HWND, form::kInputs.size() + 2> Form1Controls::boxes() const {
+  std::array<HWND, form::kInputs.size() + 2> eight{};
+  std::copy(inputs.begin(), inputs.end(), eight.begin());
+  eight[inputs.size()] = vovovPanel;
+  eight[inputs.size() + 1] = batteryCapacity;
+  return eight;
+}
+
+Form1::Form1(HINSTANCE instance) : instance_(instance) {
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    texts_[row] = Widen(form::kControls[row].text);
+  }
+}
+
+Form1::~Form1() {
+  if (window_) DestroyWindow(window_);
+  if (owner_) DestroyWindow(owner_);
+  for (HFONT font : fonts_) {
+    if (font) DeleteObject(font);
+  }
+  if (bigIcon_) DestroyIcon(bigIcon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+  if (annotations_) annotations_->Release();
+}
+
+std::unique_ptr<Form1> Form1::Create(HINSTANCE instance) {
+  static const bool registered = [instance] {
+    // The form is a private dialog class: DefDlgProc moves the default
+    // button with the focus, so that Enter presses a focused button and
+    // does nothing in a box, where no button is the default.
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof(form);
+    form.lpfnWndProc = &Form1::WindowProc;
+    form.cbWndExtra = DLGWINDOWEXTRA;
+    form.hInstance = instance;
+    form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+    form.lpszClassName = kFormClass;
+    WNDCLASSEXW picture{};
+    picture.cbSize = sizeof(picture);
+    picture.lpfnWndProc = PictureProc;
+    picture.hInstance = instance;
+    picture.hCursor = form.hCursor;
+    picture.lpszClassName = kPictureClass;
+    return RegisterClassExW(&form) != 0 && RegisterClassExW(&picture) != 0;
+  }();
+  if (!registered) return nullptr;
+  std::unique_ptr<Form1> made(new Form1(instance));
+  made->Build();
+  if (!made->window_) return nullptr;
+  return made;
+}
+
+void Form1::Build() {
+  owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_,
+                           nullptr);
+  const std::wstring title = Widen(form::kTitle);
+  // The size follows once the window knows its screen's density.
+  window_ = CreateWindowExW(kFormExStyle, kFormClass, title.c_str(), kFormStyle, CW_USEDEFAULT,
+                            CW_USEDEFAULT, 0, 0, owner_, nullptr, instance_, this);
+  if (!window_) return;
+
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    controls_.all[row] = CreateChild(form::kControls[row], row);
+  }
+  for (std::size_t i = 0; i < form::kInputs.size(); ++i) {
+    controls_.inputs[i] = controls_[form::kInputs[i].names.box];
+  }
+  controls_.vovovPanel = controls_[form::kPanelResult.box];
+  controls_.batteryCapacity = controls_[form::kBatteryResult.box];
+  controls_.ok = controls_[form::kOkButton];
+  controls_.clear = controls_[form::kClearButton];
+  controls_.banner = controls_[form::kBanner];
+
+  // The dialog manager tabs through the children in their z-order. None of
+  // them overlap, so the z-order can be the tab order.
+  for (const form::ControlId id : form::kTabOrder) {
+    SetWindowPos(controls_[id], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+
+  if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_IAccPropServices, reinterpret_cast<void**>(&annotations_)))) {
+    for (std::size_t i = 0; i < form::kInputs.size(); ++i) {
+      Describe(controls_.inputs[i], form::kInputs[i].names);
+    }
+    Describe(controls_.vovovPanel, form::kPanelResult);
+    Describe(controls_.batteryCapacity, form::kBatteryResult);
+    const std::wstring banner = Widen(form::kBannerName);
+    annotations_->SetHwndPropStr(controls_.banner, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                 PROPID_ACC_NAME, banner.c_str());
+  }
+  Layout(GetDpiForWindow(window_));
+}
+
+HWND Form1::CreateChild(const ControlSpec& control, std::size_t row) {
+  const wchar_t* windowClass = nullptr;
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  DWORD exStyle = 0;
+  switch (control.kind) {
+    case Kind::Label:
+    case Kind::Frame:
+      return nullptr;  // painted by the form
+    case Kind::TextBox:
+      windowClass = WC_EDITW;
+      style |= ES_LEFT | ES_AUTOHSCROLL;
+      exStyle = WS_EX_CLIENTEDGE;
+      break;
+    case Kind::Button:
+      windowClass = WC_BUTTONW;
+      style |= BS_PUSHBUTTON;
+      break;
+    case Kind::Picture:
+      windowClass = kPictureClass;
+      exStyle = WS_EX_CLIENTEDGE;  // sunken
+      break;
+  }
+  const int id = kFirstControlId + static_cast<int>(row);
+  HWND child =
+      CreateWindowExW(exStyle, windowClass, texts_[row].c_str(), style, 0, 0, 0, 0, window_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+  if (control.kind == Kind::TextBox) SendMessageW(child, EM_SETLIMITTEXT, 0, 0);  // no limit
+  if (control.kind == Kind::Picture) {
+    SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&banner_));
+  }
+  return child;
+}
+
+void Form1::Describe(HWND box, const form::BoxSpec& names) {
+  // The captions are painted, not windows, so screen readers learn each
+  // box's name and unit from these annotations.
+  const std::wstring caption = Widen(names.Caption()), unit = Widen(names.Unit());
+  annotations_->SetHwndPropStr(box, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                               caption.c_str());
+  annotations_->SetHwndPropStr(box, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                               PROPID_ACC_DESCRIPTION, unit.c_str());
+}
+
+void Form1::Layout(UINT dpi) {
+  dpi_ = dpi;
+  HDC dc = GetDC(window_);
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    const ControlSpec& control = form::kControls[row];
+    if (fonts_[row]) DeleteObject(fonts_[row]);
+    fonts_[row] = CreateFontFor(control.font, dpi);
+    pixels_[row] = PixelRect(control.twips, dpi);
+    if (control.autoSize) {
+      // Keeps its top-left corner and takes its text's size.
+      const HGDIOBJ previous = SelectObject(dc, fonts_[row]);
+      RECT text = pixels_[row];
+      DrawTextW(dc, texts_[row].c_str(), -1, &text, LabelFormat(control) | DT_CALCRECT);
+      SelectObject(dc, previous);
+      pixels_[row].right = text.right;
+      pixels_[row].bottom = text.bottom;
+    }
+    if (HWND child = controls_.all[row]) {
+      const RECT& at = pixels_[row];
+      SetWindowPos(child, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[row]), FALSE);
+    }
+  }
+  ReleaseDC(window_, dc);
+
+  banner_.Load(instance_, dpi);
+  for (HICON* icon : {&bigIcon_, &smallIcon_}) {
+    if (*icon) DestroyIcon(*icon);
+  }
+  const auto iconSized = [&](int metric) {
+    const int size = GetSystemMetricsForDpi(metric, dpi);
+    return static_cast<HICON>(LoadImageW(instance_, kIconName, IMAGE_ICON, size, size, 0));
+  };
+  bigIcon_ = iconSized(SM_CXICON);
+  smallIcon_ = iconSized(SM_CXSMICON);
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+
+  RECT frame = PixelRect({0, 0, form::kClientWidthTwips, form::kClientHeightTwips}, dpi);
+  AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, kFormExStyle, dpi);
+  SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Form1::Show(int showCommand) {
+  ShowWindow(window_, showCommand);
+  // WM_NEXTDLGCTL sets the focus the way the dialog manager does, default
+  // button included.
+  SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(controls_[form::kTabOrder.front()]),
+               TRUE);
+  UpdateWindow(window_);
+}
+
+LRESULT CALLBACK Form1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetPropW(window, kFormClass, created->lpCreateParams);
+  }
+  auto* self = static_cast<Form1*>(GetPropW(window, kFormClass));
+  if (message == WM_NCDESTROY) RemovePropW(window, kFormClass);
+  if (!self || !self->window_) return DefDlgProcW(window, message, wParam, lParam);
+  return self->Handle(message, wParam, lParam);
+}
+
+LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND: {
+      const auto from = reinterpret_cast<HWND>(lParam);
+      if (HIWORD(wParam) == BN_CLICKED && from == controls_.ok) Ok();
+      if (HIWORD(wParam) == BN_CLICKED && from == controls_.clear) ClearAll();
+      // IDOK from Enter in a box and IDCANCEL from Escape do nothing.
+      return 0;
+    }
+    case WM_CLOSE:
+      DestroyWindow(window_);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY: {
+      HWND closing = window_;
+      window_ = nullptr;
+      return DefDlgProcW(closing, message, wParam, lParam);
+    }
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(window_, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client,
+               GetSysColorBrush(SystemColourIndex(form::kWindowBackground)));
+      return 1;
+    }
+    case WM_CTLCOLORBTN:
+      // The corners around a themed button show the window.
+      return reinterpret_cast<LRESULT>(
+          GetSysColorBrush(SystemColourIndex(form::kWindowBackground)));
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window_, &paint);
+      Paint(dc);
+      EndPaint(window_, &paint);
+      return 0;
+    }
+    case WM_SYSCOLORCHANGE:
+      InvalidateRect(window_, nullptr, TRUE);
+      break;
+    case WM_DPICHANGED: {
+      Layout(HIWORD(wParam));
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      BeginDrag({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return 0;
+    case WM_MOUSEMOVE:
+      MoveDrag({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return 0;
+    case WM_LBUTTONUP:
+      if (drag_) ReleaseCapture();  // WM_CAPTURECHANGED ends the drag
+      return 0;
+    case WM_CAPTURECHANGED:
+      EndDrag();
+      return 0;
+    default:
+      break;
+  }
+  return DefDlgProcW(window_, message, wParam, lParam);
+}
+
+void Form1::Paint(HDC dc) const {
+  SetBkMode(dc, TRANSPARENT);
+  // Back to front, so that each control covers those behind it.
+  for (std::size_t row = form::kControlCount; row-- > 0;) {
+    const ControlSpec& control = form::kControls[row];
+    if (control.kind == Kind::Label) PaintLabel(dc, row);
+    if (control.kind == Kind::Frame) {
+      HBRUSH line = CreateSolidBrush(ForegroundOf(control));
+      FrameRect(dc, &pixels_[row], line);
+      DeleteObject(line);
+    }
+  }
+}
+
+void Form1::PaintLabel(HDC dc, std::size_t row) const {
+  const ControlSpec& control = form::kControls[row];
+  RECT at = pixels_[row];
+  if (control.fill) FillRect(dc, &at, GetSysColorBrush(SystemColourIndex(*control.fill)));
+  const HGDIOBJ previous = SelectObject(dc, fonts_[row]);
+  SetTextColor(dc, ForegroundOf(control));
+  DrawTextW(dc, texts_[row].c_str(), -1, &at, LabelFormat(control));
+  SelectObject(dc, previous);
+}
+
+void Form1::BeginDrag(POINT at) {
+  // The front-most label under the pointer decides.
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    const ControlSpec& control = form::kControls[row];
+    if (control.kind != Kind::Label || !PtInRect(&pixels_[row], at)) continue;
+    if (!control.draggable) return;
+    const RECT& from = pixels_[row];
+    drag_ = Drag{row, {at.x - from.left, at.y - from.top}, from};
+    SetCapture(window_);
+    HDC dc = GetDCEx(window_, nullptr, DCX_CACHE);
+    DrawFocusRect(dc, &drag_->outline);
+    ReleaseDC(window_, dc);
+    return;
+  }
+}
+
+void Form1::MoveDrag(POINT at) {
+  if (!drag_) return;
+  const RECT& label = pixels_[drag_->row];
+  const LONG left = at.x - drag_->grip.x, top = at.y - drag_->grip.y;
+  const RECT next{left, top, left + (label.right - label.left), top + (label.bottom - label.top)};
+  // The outline is drawn inverted, so drawing it again erases it.
+  HDC dc = GetDCEx(window_, nullptr, DCX_CACHE);
+  DrawFocusRect(dc, &drag_->outline);
+  DrawFocusRect(dc, &next);
+  ReleaseDC(window_, dc);
+  drag_->outline = next;
+}
+
+void Form1::EndDrag() {
+  if (!drag_) return;
+  HDC dc = GetDCEx(window_, nullptr, DCX_CACHE);
+  DrawFocusRect(dc, &drag_->outline);
+  ReleaseDC(window_, dc);
+  drag_.reset();  // the label stays where it was
+}
+
+void Form1::Ok() {
+  SetText(controls_.vovovPanel, std::to_string(form::kPanelPlaceholder));
+  std::array<std::string, form::kInputs.size()> texts;
+  std::array<std::string_view, form::kInputs.size()> views;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    texts[i] = TextOf(controls_.inputs[i]);
+    views[i] = texts[i];
+  }
+  const calc::CalculationOutcome outcome = calc::Calculate(views);
+  if (outcome.VovovPanelText) SetText(controls_.vovovPanel, *outcome.VovovPanelText);
+  if (outcome.BatteryCapacityText) SetText(controls_.batteryCapacity, *outcome.BatteryCapacityText);
+  // A box too narrow for its text shows its beginning, not where the caret was.
+  for (HWND box : controls_.boxes()) {
+    SendMessageW(box, EM_SETSEL, 0, 0);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
+  }
+  if (outcome.Fault) ReportFault(form::FaultMessage(outcome));
+}
+
+void Form1::ClearAll() {
+  for (HWND box : controls_.boxes()) {
+    SetWindowTextW(box, L"");
+    // Nor does undo bring back what was there.
+    SendMessageW(box, EM_EMPTYUNDOBUFFER, 0, 0);
+  }
+}
+
+void Form1::ReportFault(const std::string& message) const {
+  MessageBoxW(window_, Widen(message).c_str(), Widen(form::kFaultTitle).c_str(),
+              MB_OK | MB_ICONWARNING);
+}
+
+int Run(HINSTANCE instance, int showCommand) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+  INITCOMMONCONTROLSEX common{sizeof(common), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&common);
+  int exitCode = 1;
+  if (std::unique_ptr<Form1> form = Form1::Create(instance)) {
+    form->Show(showCommand);
+    MSG message;
+    BOOL got;
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0 && got != -1) {
+      // Tab, Enter and Escape go to the dialog manager.
+      if (form->window() && IsDialogMessageW(form->window(), &message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    exitCode = got == -1 ? 1 : static_cast<int>(message.wParam);
+  }
+  CoUninitialize();
+  return exitCode;
+}
+
+}  // namespace win32ui

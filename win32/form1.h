@@ -1,0 +1,105 @@
+// The calculator window, built with the Win32 API from the window's
+// description: boxes, buttons and the banner are the system's own windows;
+// labels and frames are painted on the form in the description's stacking
+// order, the way the original runtime drew its lightweight controls.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "form/controls.h"
+#include "win32/banner.h"
+
+struct IAccPropServices;
+
+namespace win32ui {
+
+// A control's id is its row in the description plus this base, so that other
+// programs (and the tests) can find it; the ids below are the dialog
+// manager's IDOK and IDCANCEL, which Enter and Escape send.
+inline constexpr int kFirstControlId = 100;
+constexpr int ControlIdOf(form::ControlId id) { return kFirstControlId + static_cast<int>(id.row); }
+
+// What the window's code works with, handed back when the window is built.
+struct Form1Controls {
+  std::array<HWND, form::kInputs.size()> inputs{};  // in calc::SizingField order
+  HWND vovovPanel = nullptr;
+  HWND batteryCapacity = nullptr;
+  HWND ok = nullptr;
+  HWND clear = nullptr;
+  HWND banner = nullptr;
+  // The window of each control of the description, by its row; none for the
+  // labels and frames, which are painted.
+  std::array<HWND, form::kControlCount> all{};
+
+  HWND operator[](form::ControlId id) const { return all[id.row]; }
+  // The eight boxes: the inputs, then the two results.
+  std::array<HWND, form::kInputs.size() + 2> boxes() const;
+};
+
+class Form1 {
+ public:
+  // Makes the window, hidden, at the system's default position.
+  static std::unique_ptr<Form1> Create(HINSTANCE instance);
+  ~Form1();
+  Form1(const Form1&) = delete;
+  Form1& operator=(const Form1&) = delete;
+
+  HWND window() const { return window_; }
+  const Form1Controls& controls() const { return controls_; }
+  // Shows the window with the focus in the first box of the tab order.
+  void Show(int showCommand);
+
+ private:
+  explicit Form1(HINSTANCE instance);
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void Build();
+  HWND CreateChild(const form::ControlSpec& control, std::size_t row);
+  void Describe(HWND box, const form::BoxSpec& names);
+
+  // Sizes, fonts, icons and the banner for the window's density.
+  void Layout(UINT dpi);
+  void Paint(HDC dc) const;
+  void PaintLabel(HDC dc, std::size_t row) const;
+
+  void BeginDrag(POINT at);
+  void MoveDrag(POINT at);
+  void EndDrag();
+
+  void Ok();
+  void ClearAll();
+  void ReportFault(const std::string& message) const;
+
+  HINSTANCE instance_;
+  HWND owner_ = nullptr;  // hidden: an owned window has no taskbar button
+  HWND window_ = nullptr;
+  Form1Controls controls_;
+  UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+  std::array<RECT, form::kControlCount> pixels_{};  // each control's rectangle at dpi_
+  std::array<HFONT, form::kControlCount> fonts_{};
+  std::array<std::wstring, form::kControlCount> texts_;
+  HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
+  Banner banner_;
+  IAccPropServices* annotations_ = nullptr;
+
+  // Label4's outline while the mouse drags it.
+  struct Drag {
+    std::size_t row;
+    POINT grip;    // the pointer's offset from the label's corner
+    RECT outline;  // where the outline is drawn now
+  };
+  std::optional<Drag> drag_;
+};
+
+// Runs the window until it is closed; the program's exit code.
+int Run(HINSTANCE instance, int showCommand);
+
+}  // namespace win32ui
