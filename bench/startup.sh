@@ -35,3 +35,32 @@ awk -v qt="$qt" -v bt="$bt" -v qr="$qr" -v br="$br" -v n="$runs" 'BEGIN {
   printf "start-up until mapped: quilora %.1f ms, baseline %.1f ms, ratio %.3f (target <= 1.08)\n", qt, bt, qt / bt
   printf "resident memory shown: quilora %d KiB, baseline %d KiB, ratio %.3f (target <= 1.08)\n", qr, br, qr / br
 }'
+
+# Under Wayland (Weston's headless backend, when installed): resident memory
+# only, against the bare window on X11. Qt 6.4 draws its own title bar only
+# with a GL-capable buffer integration loaded, so both windows map Mesa here.
+command -v weston >/dev/null || exit 0
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=quilora-bench --use-pixman --idle-time=0 \
+  >"$runtime/weston.log" 2>&1 &
+weston_pid=$!
+trap 'kill $XVFB_PID $weston_pid 2>/dev/null || true; rm -rf "$runtime"' EXIT
+for _ in $(seq 100); do [ -S "$runtime/quilora-bench" ] && break; sleep 0.05; done
+wayland_rss() {
+  XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=quilora-bench QT_QPA_PLATFORM=wayland "$1" >/dev/null 2>&1 &
+  local pid=$!
+  sleep 1.5
+  awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+q_wl=() b_wl=()
+for _ in $(seq 5); do
+  q_wl+=("$(wayland_rss "$build/app/quilora")")
+  b_wl+=("$(wayland_rss "$build/bench/startup_baseline")")
+done
+qw=$(printf '%s\n' "${q_wl[@]}" | median); bw=$(printf '%s\n' "${b_wl[@]}" | median)
+awk -v qw="$qw" -v bw="$bw" -v br="$br" 'BEGIN {
+  printf "resident memory on Wayland (weston): quilora %d KiB, bare window %d KiB; quilora against the bare window on X11: ratio %.3f (target <= 1.08)\n", qw, bw, qw / br
+}'

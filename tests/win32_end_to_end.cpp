@@ -126,10 +126,12 @@ void CheckVersionRecord(const std::wstring& exe) {
   const std::string file = fixed ? version(fixed->dwFileVersionMS, fixed->dwFileVersionLS) : "";
   const std::string product =
       fixed ? version(fixed->dwProductVersionMS, fixed->dwProductVersionLS) : "";
-  Check(file == "1.0.0.0", "file version 1.0.0.0: " + file);
-  Check(product == "1.0.0.0", "product version 1.0.0.0: " + product);
+  Check(file == QUILORA_VERSION, "file version " QUILORA_VERSION ": " + file);
+  Check(product == QUILORA_VERSION, "product version " QUILORA_VERSION ": " + product);
   const std::pair<const wchar_t*, std::string> texts[] = {
-      {L"FileVersion", "1.00"}, {L"ProductVersion", "1.00"}, {L"InternalName", "Quilora"}};
+      {L"FileVersion", QUILORA_DISPLAY_VERSION},
+      {L"ProductVersion", QUILORA_DISPLAY_VERSION},
+      {L"InternalName", "Quilora"}};
   for (const auto& [key, expected] : texts) {
     wchar_t* value = nullptr;
     const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + key;
