@@ -184,9 +184,9 @@ void Form1::followColourScheme() {
   for (const auto& [widget, control] : fixedColours_) {
     // An empty palette inherits everything; a set role overrides just that.
     QPalette own;
-    const QRgb fixed = control->foreground.rgb;
-    if (form::ContrastRatio(fixed, background) >= control->contrast) {
-      own.setColor(qtui::paletteRole(control->foreground.role), QColor::fromRgb(fixed));
+    if (form::ShowsFixedColour(*control, background)) {
+      own.setColor(qtui::paletteRole(control->foreground.role),
+                   QColor::fromRgb(control->foreground.rgb));
     }
     widget->setPalette(own);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <set>
 #include <string>
@@ -162,5 +163,40 @@ INSTANTIATE_TEST_SUITE_P(ClientArea, TwipsToPixelsTable,
                                            PixelCase{form::kClientWidthTwips, 144, 888},
                                            PixelCase{-1680, 96, -112}, PixelCase{375, 96, 25},
                                            PixelCase{375, 120, 31}));
+
+// The fixed colours stay where they reach their contrast against the window's
+// background and give way to the scheme's text colour where they do not.
+struct FixedColourCase {
+  const char* name;
+  std::string_view control;
+  std::uint32_t background;
+  bool shown;
+};
+
+void PrintTo(const FixedColourCase& c, std::ostream* os) { *os << c.name; }
+
+class FixedColourTable : public ::testing::TestWithParam<FixedColourCase> {};
+
+TEST_P(FixedColourTable, StaysOnlyWhereItStandsOut) {
+  const FixedColourCase& c = GetParam();
+  const auto row = std::find_if(std::begin(form::kControls), std::end(form::kControls),
+                                [&](const form::ControlSpec& s) { return s.name == c.control; });
+  ASSERT_NE(row, std::end(form::kControls));
+  EXPECT_EQ(c.shown, form::ShowsFixedColour(*row, c.background));
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, FixedColourTable,
+                         ::testing::Values(
+                             // The red note reaches 4.0:1 on white, enough for its 3:1.
+                             FixedColourCase{"RedOnWhite", "Label24", 0xFFFFFF, true},
+                             FixedColourCase{"RedOnAdwaitaDark", "Label24", 0x242424, true},
+                             FixedColourCase{"RedOnPaleRed", "Label24", 0xFF8080, false},
+                             FixedColourCase{"DarkGreyTitleOnWhite", "Label1", 0xFFFFFF, true},
+                             FixedColourCase{"DarkGreyTitleOnBlack", "Label1", 0x000000, false},
+                             FixedColourCase{"BlackHeadingOnWhite", "Label2", 0xFFFFFF, true},
+                             FixedColourCase{"BlackHeadingOnDarkGrey", "Label2", 0x242424, false},
+                             // A control without a fixed colour never shows one.
+                             FixedColourCase{"CaptionWithoutFixedColour", "Label3", 0xFFFFFF,
+                                             false}));
 
 }  // namespace

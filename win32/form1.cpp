@@ -87,7 +87,7 @@ COLORREF ForegroundOf(const ControlSpec& control) {
       const std::uint32_t fixed = control.foreground.rgb;
       const std::uint32_t background =
           ToRgb(GetSysColor(SystemColourIndex(form::kWindowBackground)));
-      if (form::ContrastRatio(fixed, background) >= control.contrast) {
+      if (form::ShowsFixedColour(control, background)) {
         return RGB((fixed >> 16) & 0xFF, (fixed >> 8) & 0xFF, fixed & 0xFF);
       }
       return GetSysColor(SystemColourIndex(control.foreground.role));

@@ -69,6 +69,13 @@ struct ControlSpec {
   bool draggable = false;  // drags an outline of itself with the mouse
 };
 
+// Whether a control's fixed foreground stands out enough from the background
+// it is drawn on; where it does not, its fallback role takes its place.
+inline bool ShowsFixedColour(const ControlSpec& control, std::uint32_t background) {
+  return control.foreground.source == Colour::Source::Rgb &&
+         ContrastRatio(control.foreground.rgb, background) >= control.contrast;
+}
+
 inline constexpr int kTwipsPerInch = 1440;
 // A length in twips as pixels on a screen of the given density.
 constexpr int TwipsToPixels(int twips, int dotsPerInch) {
