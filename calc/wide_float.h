@@ -40,20 +40,15 @@ class WideFloat {
   [[nodiscard]] bool IsNaN() const { return std::isnan(significand_); }
   [[nodiscard]] bool Negative() const { return std::signbit(significand_); }
 
+  // The arithmetic on two finite non-zero values is kept apart from the
+  // special values, so that the compiler can inline it where it is used.
   friend WideFloat Multiply(WideFloat a, WideFloat b, FaultLog& log) {
     if (a.IsFiniteNonZero() && b.IsFiniteNonZero()) {
       // Both significands lie within 2^±500, so the rounded product is a
       // normal double and rounds exactly as the unbounded product would.
       return Normalised(a.significand_ * b.significand_, a.exponent_ + b.exponent_);
     }
-    const bool negative = a.Negative() != b.Negative();
-    if (a.IsNaN() || b.IsNaN()) return Special(Quiet());
-    if ((a.IsInf() && b.IsZero()) || (a.IsZero() && b.IsInf())) {
-      log.Raise(ArithmeticFault::InvalidOperation);
-      return Special(Quiet());
-    }
-    if (a.IsInf() || b.IsInf()) return Special(Signed(Infinity(), negative));
-    return Special(Signed(0.0, negative));
+    return MultiplySpecial(a, b, log);
   }
 
   friend WideFloat Divide(WideFloat a, WideFloat b, FaultLog& log) {
@@ -61,18 +56,7 @@ class WideFloat {
       // As for the product: the rounded quotient is a normal double.
       return Normalised(a.significand_ / b.significand_, a.exponent_ - b.exponent_);
     }
-    const bool negative = a.Negative() != b.Negative();
-    if (a.IsNaN() || b.IsNaN()) return Special(Quiet());
-    if ((a.IsZero() && b.IsZero()) || (a.IsInf() && b.IsInf())) {
-      log.Raise(ArithmeticFault::InvalidOperation);
-      return Special(Quiet());
-    }
-    if (b.IsZero()) {
-      if (!a.IsInf()) log.Raise(ArithmeticFault::DivisionByZero);
-      return Special(Signed(Infinity(), negative));
-    }
-    if (a.IsInf()) return Special(Signed(Infinity(), negative));
-    return Special(Signed(0.0, negative));  // zero dividend or infinite divisor
+    return DivideSpecial(a, b, log);
   }
 
   // The nearest double, subnormals included; nothing when the value lies
@@ -101,17 +85,47 @@ class WideFloat {
   // Moves the binary exponent out of the significand only when it leaves
   // 2^±500, which ordinary figures never do: they skip frexp and ldexp.
   static WideFloat Normalised(double significand, std::int64_t exponent) {
-    WideFloat r;
     const double magnitude = std::fabs(significand);
     if (magnitude >= kSmallest && magnitude < kLargest) {
+      WideFloat r;
       r.significand_ = significand;
       r.exponent_ = exponent;
-    } else {
-      int shift = 0;
-      r.significand_ = std::frexp(significand, &shift);
-      r.exponent_ = exponent + shift;
+      return r;
     }
+    return Rescaled(significand, exponent);
+  }
+  static WideFloat Rescaled(double significand, std::int64_t exponent) {
+    int shift = 0;
+    WideFloat r;
+    r.significand_ = std::frexp(significand, &shift);
+    r.exponent_ = exponent + shift;
     return r;
+  }
+
+  static WideFloat MultiplySpecial(WideFloat a, WideFloat b, FaultLog& log) {
+    const bool negative = a.Negative() != b.Negative();
+    if (a.IsNaN() || b.IsNaN()) return Special(Quiet());
+    if ((a.IsInf() && b.IsZero()) || (a.IsZero() && b.IsInf())) {
+      log.Raise(ArithmeticFault::InvalidOperation);
+      return Special(Quiet());
+    }
+    if (a.IsInf() || b.IsInf()) return Special(Signed(Infinity(), negative));
+    return Special(Signed(0.0, negative));
+  }
+
+  static WideFloat DivideSpecial(WideFloat a, WideFloat b, FaultLog& log) {
+    const bool negative = a.Negative() != b.Negative();
+    if (a.IsNaN() || b.IsNaN()) return Special(Quiet());
+    if ((a.IsZero() && b.IsZero()) || (a.IsInf() && b.IsInf())) {
+      log.Raise(ArithmeticFault::InvalidOperation);
+      return Special(Quiet());
+    }
+    if (b.IsZero()) {
+      if (!a.IsInf()) log.Raise(ArithmeticFault::DivisionByZero);
+      return Special(Signed(Infinity(), negative));
+    }
+    if (a.IsInf()) return Special(Signed(Infinity(), negative));
+    return Special(Signed(0.0, negative));  // zero dividend or infinite divisor
   }
   static WideFloat Special(double value) {
     WideFloat r;
