@@ -51,11 +51,13 @@ std::uint64_t LoadEight(const char* p) {
   return word;
 }
 
+// The bytes that are zero.
 constexpr std::uint64_t ZeroBytes(std::uint64_t x) {
   constexpr std::uint64_t kLow = ~kHighBits;
   return ~(((x & kLow) + kLow) | x | kLow);
 }
 
+// The bytes that are '0' to '9': high nibble 3, low nibble at most 9.
 constexpr std::uint64_t DigitBytes(std::uint64_t x) {
   const std::uint64_t highNibbleIs3 = ZeroBytes((x & 0xF0F0F0F0F0F0F0F0) ^ kEightZeros);
   const std::uint64_t lowNibbleAbove9 = ((x & 0x0F0F0F0F0F0F0F0F) + 0x0606060606060606) << 3;
