@@ -1,11 +1,13 @@
 #include "calc/sizing.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -252,6 +254,71 @@ std::string LayOut(bool negative, const char* digits, int count, int exponent) {
   return std::string(buffer, out);
 }
 
+#if defined(__SIZEOF_INT128__)
+// The results of ordinary figures take the fixed form, 1E-4 <= |value| < 1E15:
+// there the 15 digits are the value times 10^(14 - exponent), rounded, which
+// 128-bit integers give exactly. Nothing when the value lies elsewhere or
+// exactly halfway, which the caller formats otherwise.
+// 5^0 to 5^18.
+constexpr std::uint64_t kPowersOfFive[] = {
+    1,          5,           25,           125,          625,          3125,      15625,
+    78125,      390625,      1953125,      9765625,      48828125,     244140625, 1220703125,
+    6103515625, 30517578125, 152587890625, 762939453125, 3814697265625};
+
+std::optional<std::string> FormatFixedExactly(double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-4 && magnitude < 1e15)) return std::nullopt;
+  // magnitude = m * 2^shift with a 53-bit m (it is a normal double).
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased = static_cast<int>(bits >> 52);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = biased - 1075;
+  // log10(2) is about 1233 / 4096; the estimate is corrected below.
+  int exponent = ((biased - 1023) * 1233) >> 12;
+  constexpr std::uint64_t kLow = 100000000000000;    // 10^14
+  constexpr std::uint64_t kHigh = 1000000000000000;  // 10^15
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int scale = 14 - exponent;  // 0 to 18 in the fixed form
+    if (scale < 0 || scale > 18) return std::nullopt;
+    // magnitude * 10^scale = m * 5^scale * 2^(shift + scale)
+    const unsigned __int128 product = static_cast<unsigned __int128>(m) * kPowersOfFive[scale];
+    const int binary = shift + scale;
+    unsigned __int128 whole = product;
+    unsigned __int128 rest = 0, half = 0;
+    if (binary >= 0) {
+      if (binary > 60) return std::nullopt;
+      whole = product << binary;
+    } else {
+      if (-binary > 120) return std::nullopt;
+      whole = product >> -binary;
+      rest = product & ((static_cast<unsigned __int128>(1) << -binary) - 1);
+      half = static_cast<unsigned __int128>(1) << (-binary - 1);
+    }
+    if (whole < kLow) {
+      --exponent;
+      continue;
+    }
+    if (whole >= kHigh) {
+      ++exponent;
+      continue;
+    }
+    if (rest == half && binary < 0) return std::nullopt;  // exactly halfway
+    auto digits = static_cast<std::uint64_t>(whole);
+    if (binary < 0 && rest > half) ++digits;
+    if (digits == kHigh) {
+      digits = 1;
+      ++exponent;
+    }
+    char text[16];
+    const int count = static_cast<int>(std::to_chars(text, text + sizeof text, digits).ptr - text);
+    int significant = count;
+    while (text[significant - 1] == '0') --significant;
+    return LayOut(value < 0, text, significant, exponent);
+  }
+  return std::nullopt;
+}
+#endif
+
 }  // namespace
 
 // The shortest digits that read back as the value (to_chars' shortest form)
@@ -268,6 +335,9 @@ std::string FormatNumber(double value) {
   // Subnormals have fewer bits than the argument needs, and near 1e±100 the
   // shortest form may trade a digit for a shorter exponent.
   if (!(magnitude >= 1e-90 && magnitude < 1e90)) return FormatAtFullPrecision(value);
+#if defined(__SIZEOF_INT128__)
+  if (auto fixed = FormatFixedExactly(value)) return *std::move(fixed);
+#endif
 
   // "d.ddde+XX" or "de+XX": the point is overwritten so that the digits
   // stand together, and the exponent has two or three digits.
