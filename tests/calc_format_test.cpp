@@ -64,4 +64,30 @@ TEST(FormatNumber, AgreesWithPrintfOverRandomBitPatterns) {
   }
 }
 
+// Values whose 15-digit rounding is decided beyond the 15th digit: on either
+// side of a midpoint between two 15-digit neighbours, and exact midpoints,
+// across the fixed and the exponent forms.
+TEST(FormatNumber, AgreesWithPrintfNearFifteenDigitMidpoints) {
+  std::mt19937_64 rng(20261223);
+  std::uniform_int_distribution<std::uint64_t> fifteen(100000000000000, 999999999999999);
+  std::uniform_int_distribution<int> exponent(-120, 120);
+  auto check = [](double v) {
+    for (double x : {v, std::nextafter(v, 0.0), std::nextafter(v, 2 * v), -v}) {
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%.15G", x);
+      ASSERT_EQ(expected, calc::FormatNumber(x)) << std::hexfloat << x;
+    }
+  };
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t digits = fifteen(rng);
+    // The decimal midpoint itself, read by the C library.
+    const std::string midpoint = std::to_string(digits) + "5e" + std::to_string(exponent(rng));
+    check(std::strtod(midpoint.c_str(), nullptr));
+    // Midpoints that are doubles: a 15-digit integer and a half, and a
+    // 16-digit integer below 2^53.
+    check(static_cast<double>(digits) + 0.5);
+    if (digits * 10 + 5 < (std::uint64_t{1} << 53)) check(static_cast<double>(digits * 10 + 5));
+  }
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 // libFuzzer target: any bytes, split into six box texts, must read and
-// calculate without a crash, and the outcome must be one of its legal shapes.
+// calculate without a crash, the outcome must be one of its legal shapes, and
+// formatting must agree with printf.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,13 +20,26 @@ void Check(bool condition) {
 }
 
 // A result text is a finite number in the general form and reads back to
-// within the 15 digits that it keeps.
+// within the 15 digits that it keeps. Only the results from
+// 1.797693134862315E+308 up to the largest double round to a text beyond it.
 void CheckResultText(const std::string& text) {
   Check(!text.empty() && text.size() <= 24);
   Check(text.find_first_not_of("0123456789.E+-") == std::string::npos);
   const double back = calc::ReadNumber(text);
-  Check(std::isfinite(back));
+  if (std::isinf(back)) {
+    Check(text == (back > 0 ? "" : "-") + std::string("1.79769313486232E+308"));
+    return;
+  }
   Check(calc::FormatNumber(back) == text);
+}
+
+// The formatting agrees with the C library's "%.15G", which is an independent
+// implementation of the same form.
+void CheckFormatAgainstPrintf(double value) {
+  if (!std::isfinite(value) || value == 0) return;
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.15G", value);
+  Check(calc::FormatNumber(value) == expected);
 }
 
 }  // namespace
@@ -42,6 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& text : box) {
     const double v = calc::ReadNumber(text);
     Check(!std::isnan(v));
+    CheckFormatAgainstPrintf(v);
+  }
+  // The first eight bytes as a double reach every bit pattern.
+  if (size >= sizeof(double)) {
+    double raw = 0;
+    std::memcpy(&raw, data, sizeof raw);
+    CheckFormatAgainstPrintf(raw);
   }
 
   const calc::CalculationOutcome out =

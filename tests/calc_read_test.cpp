@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "calc/sizing.h"
 
@@ -35,8 +36,11 @@ struct ReadCase {
 class ReadNumberTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadNumberTable, ReadsTheLeadingNumber) {
-  EXPECT_TRUE(SameBits(GetParam().expected, calc::ReadNumber(GetParam().text)))
-      << "text: \"" << GetParam().text << "\"";
+  const std::string& text = GetParam().text;
+  // Texts of megabytes are shown by their beginning and length.
+  EXPECT_TRUE(SameBits(GetParam().expected, calc::ReadNumber(text)))
+      << "text: \"" << text.substr(0, 80) << (text.size() > 80 ? "...\"" : "\"") << " ("
+      << text.size() << " bytes)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Plain, ReadNumberTable,
@@ -98,6 +102,95 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"1e-99999999999999999999999", 0.0},
                       ReadCase{"2.2250738585072011e-308", 2.225073858507201e-308},
                       ReadCase{"2.2250738585072014e-308", std::numeric_limits<double>::min()}));
+
+// The decimal digits of m * 5^k: with "e-k" appended, the exact value of
+// m * 2^-k, which for an odd m and k = 1075 lies halfway between two
+// subnormals or, for m = 2^53 - 1, between the largest subnormal and the
+// smallest normal double. Such ties have up to 767 significant digits.
+std::string TimesPowerOfFive(std::uint64_t m, int k) {
+  std::string digits = std::to_string(m);  // most significant first
+  for (int i = 0; i < k; ++i) {
+    int carry = 0;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+      const int d = (*it - '0') * 5 + carry;
+      *it = static_cast<char>('0' + d % 10);
+      carry = d / 10;
+    }
+    if (carry != 0) digits.insert(digits.begin(), static_cast<char>('0' + carry));
+  }
+  return digits;
+}
+
+// Every character followed by a blank.
+std::string Spaced(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) {
+    out += c;
+    out += ' ';
+  }
+  return out;
+}
+
+// Texts of megabytes, where only some of the digits can be kept: the far
+// digits must still decide ties, and every digit still counts towards the
+// magnitude.
+std::vector<ReadCase> HugeCases() {
+  constexpr std::size_t kMillions = 2'000'000;
+  const std::string zeros(kMillions, '0');
+  const std::string nines(kMillions, '9');
+  const std::string farExponent = "e-" + std::to_string(1075 + kMillions);
+  // 1 + 2^-53, halfway between 1 and the next double; a tie goes to 1.
+  const std::string tieAtOne = "1.00000000000000011102230246251565404236316680908203125";
+  const double aboveOne = std::nextafter(1.0, 2.0);
+  // 2.5 and 2^52 - 0.5 times the smallest subnormal; ties go to 2 and to
+  // the smallest normal double.
+  const std::string subnormalTie = TimesPowerOfFive(5, 1075);
+  const std::string normalTie = TimesPowerOfFive((std::uint64_t{1} << 53) - 1, 1075);
+  const double largestSubnormal = std::numeric_limits<double>::min() - kMinSub;
+  auto lowered = [&](const std::string& tie) {  // just below it: ...4999...
+    return tie.substr(0, tie.size() - 1) + "4" + nines + farExponent;
+  };
+  return {
+      // Halfway cases that a digit millions of places away decides.
+      {tieAtOne + zeros, 1.0},
+      {tieAtOne + zeros + "1", aboveOne},
+      {"-" + tieAtOne + zeros + "1", -aboveOne},
+      {tieAtOne.substr(0, tieAtOne.size() - 1) + "4" + nines, 1.0},
+      {"9007199254740993." + zeros + "1", 9007199254740994.0},
+      {"9007199254740993" + zeros + "1e-" + std::to_string(kMillions + 1), 9007199254740994.0},
+      // The first digit beyond the kept ones, and the last kept one.
+      {tieAtOne + std::string(800 - 54, '0') + "1", aboveOne},
+      {tieAtOne + std::string(800 - 54 - 1, '0') + "1", aboveOne},
+      {subnormalTie + "e-1075", 2 * kMinSub},
+      {subnormalTie + zeros + "1e-" + std::to_string(1075 + kMillions + 1), 3 * kMinSub},
+      {lowered(subnormalTie), 2 * kMinSub},
+      {normalTie + "e-1075", std::numeric_limits<double>::min()},
+      {lowered(normalTie), largestSubnormal},
+      // Millions of leading zeros count for nothing before the point and
+      // move the value down after it.
+      {zeros + "2.5", 2.5},
+      {"0." + zeros + "25e" + std::to_string(kMillions + 1), 2.5},
+      {"0." + zeros + "1", 0.0},
+      {"-0." + zeros + "1", -0.0},
+      {zeros, 0.0},
+      // Millions of integer digits overflow unless an exponent brings them
+      // back.
+      {std::string(kMillions, '7'), kInf},
+      {"-" + std::string(kMillions, '7'), -kInf},
+      {"1" + zeros + "e-" + std::to_string(kMillions), 1.0},
+      {std::string(kMillions, '7') + "e-" + std::to_string(kMillions - 1), 70.0 / 9.0},
+      // Blanks between the digits and after them.
+      {Spaced(tieAtOne + zeros + "1"), aboveOne},
+      {Spaced("1" + zeros + "e-" + std::to_string(kMillions)), 1.0},
+      {Spaced(std::string(kMillions, '7')), kInf},
+      {"100" + std::string(kMillions, ' '), 100.0},
+      {"100" + std::string(kMillions, ' ') + "5", 1005.0},
+      {"1" + std::string(kMillions, '\n') + "\t 2" + std::string(kMillions, ' ') + "V", 12.0},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Huge, ReadNumberTable, ::testing::ValuesIn(HugeCases()));
 
 TEST(ReadNumber, HugeDigitStringsRoundCorrectly) {
   // 5,000 digits: 0.000...0001 scaled back up to 1.
