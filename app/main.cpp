@@ -8,6 +8,7 @@
 #endif
 
 #include "app/display_check.h"
+#include "app/wayland_decorations.h"
 #include "qt/form1.h"
 #include "qt/screen_fit.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "%s\n", app::kNoDisplayMessage);
     return 1;
   }
+  app::LeaveTitleBarToCompositor();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quilora"));
   QApplication::setApplicationVersion(QStringLiteral(QUILORA_DISPLAY_VERSION));

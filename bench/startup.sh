@@ -36,31 +36,57 @@ awk -v qt="$qt" -v bt="$bt" -v qr="$qr" -v br="$br" -v n="$runs" 'BEGIN {
   printf "resident memory shown: quilora %d KiB, baseline %d KiB, ratio %.3f (target <= 1.08)\n", qr, br, qr / br
 }'
 
-# Under Wayland (Weston's headless backend, when installed): resident memory
-# only, against the bare window on X11. Qt 6.4 draws its own title bar only
-# with a GL-capable buffer integration loaded, so both windows map Mesa here.
-command -v weston >/dev/null || exit 0
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=quilora-bench --use-pixman --idle-time=0 \
-  >"$runtime/weston.log" 2>&1 &
-weston_pid=$!
-trap 'kill $XVFB_PID $weston_pid 2>/dev/null || true; rm -rf "$runtime"' EXIT
-for _ in $(seq 100); do [ -S "$runtime/quilora-bench" ] && break; sleep 0.05; done
-wayland_rss() {
-  XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=quilora-bench QT_QPA_PLATFORM=wayland "$1" >/dev/null 2>&1 &
+# Under Wayland, resident memory only, against the bare window on X11: on
+# Weston, which leaves title bars to clients, so Qt 6.4 loads its GL buffer
+# integration (and Mesa) for its own title bar in both windows; and on Sway,
+# which draws title bars itself, so quilora leaves the title bar to it.
+wayland_rss() {  # RUNTIME SOCKET PROGRAM
+  XDG_RUNTIME_DIR=$1 WAYLAND_DISPLAY=$2 QT_QPA_PLATFORM=wayland "$3" >/dev/null 2>&1 &
   local pid=$!
   sleep 1.5
   awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
-q_wl=() b_wl=()
-for _ in $(seq 5); do
-  q_wl+=("$(wayland_rss "$build/app/quilora")")
-  b_wl+=("$(wayland_rss "$build/bench/startup_baseline")")
-done
-qw=$(printf '%s\n' "${q_wl[@]}" | median); bw=$(printf '%s\n' "${b_wl[@]}" | median)
-awk -v qw="$qw" -v bw="$bw" -v br="$br" 'BEGIN {
-  printf "resident memory on Wayland (weston): quilora %d KiB, bare window %d KiB; quilora against the bare window on X11: ratio %.3f (target <= 1.08)\n", qw, bw, qw / br
-}'
+report_wayland() {  # NAME RUNTIME SOCKET
+  local q_wl=() b_wl=() qw bw
+  for _ in $(seq 5); do
+    q_wl+=("$(wayland_rss "$2" "$3" "$build/app/quilora")")
+    b_wl+=("$(wayland_rss "$2" "$3" "$build/bench/startup_baseline")")
+  done
+  qw=$(printf '%s\n' "${q_wl[@]}" | median); bw=$(printf '%s\n' "${b_wl[@]}" | median)
+  awk -v name="$1" -v qw="$qw" -v bw="$bw" -v br="$br" 'BEGIN {
+    printf "resident memory on Wayland (%s): quilora %d KiB, bare window %d KiB; quilora against the bare window on X11: ratio %.3f (target <= 1.08)\n", name, qw, bw, qw / br
+  }'
+}
+compositors=()
+trap 'kill $XVFB_PID "${compositors[@]}" 2>/dev/null || true; rm -rf /tmp/quilora-bench-*' EXIT
+wait_socket() { for _ in $(seq 100); do [ -S "$1" ] && return 0; sleep 0.05; done; return 1; }
+if command -v weston >/dev/null; then
+  runtime=$(mktemp -d /tmp/quilora-bench-XXXXXX)
+  chmod 700 "$runtime"
+  XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=quilora-bench --use-pixman \
+    --idle-time=0 >"$runtime/weston.log" 2>&1 &
+  compositors+=($!)
+  wait_socket "$runtime/quilora-bench" && report_wayland weston "$runtime" quilora-bench
+fi
+if command -v sway >/dev/null; then
+  runtime=$(mktemp -d /tmp/quilora-bench-XXXXXX)
+  chmod 700 "$runtime"
+  printf 'xwayland disable\n' >"$runtime/sway.conf"
+  chmod 644 "$runtime/sway.conf"
+  as=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody "$runtime"
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  "${as[@]}" env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless \
+    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$runtime/sway.conf" >/dev/null 2>&1 &
+  compositors+=($!)
+  for _ in $(seq 100); do
+    socket=$(find "$runtime" -maxdepth 1 -name 'wayland-*' -type s | head -n 1)
+    [ -n "$socket" ] && break
+    sleep 0.05
+  done
+  [ -n "$socket" ] && report_wayland sway "$runtime" "$(basename "$socket")"
+fi
