@@ -59,34 +59,12 @@ report_wayland() {  # NAME RUNTIME SOCKET
     printf "resident memory on Wayland (%s): quilora %d KiB, bare window %d KiB; quilora against the bare window on X11: ratio %.3f (target <= 1.08)\n", name, qw, bw, qw / br
   }'
 }
-compositors=()
-trap 'kill $XVFB_PID "${compositors[@]}" 2>/dev/null || true; rm -rf /tmp/quilora-bench-*' EXIT
-wait_socket() { for _ in $(seq 100); do [ -S "$1" ] && return 0; sleep 0.05; done; return 1; }
-if command -v weston >/dev/null; then
-  runtime=$(mktemp -d /tmp/quilora-bench-XXXXXX)
-  chmod 700 "$runtime"
-  XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=quilora-bench --use-pixman \
-    --idle-time=0 >"$runtime/weston.log" 2>&1 &
-  compositors+=($!)
-  wait_socket "$runtime/quilora-bench" && report_wayland weston "$runtime" quilora-bench
+source "$root/scripts/lib/wayland.sh"
+make_wayland_runtime
+trap 'kill $XVFB_PID 2>/dev/null || true; stop_compositors' EXIT
+if command -v weston >/dev/null && start_weston quilora-bench; then
+  report_wayland weston "$WAYLAND_RUNTIME" quilora-bench
 fi
-if command -v sway >/dev/null; then
-  runtime=$(mktemp -d /tmp/quilora-bench-XXXXXX)
-  chmod 700 "$runtime"
-  printf 'xwayland disable\n' >"$runtime/sway.conf"
-  chmod 644 "$runtime/sway.conf"
-  as=()
-  if [ "$(id -u)" -eq 0 ]; then
-    chown nobody "$runtime"
-    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-  fi
-  "${as[@]}" env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless \
-    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$runtime/sway.conf" >/dev/null 2>&1 &
-  compositors+=($!)
-  for _ in $(seq 100); do
-    socket=$(find "$runtime" -maxdepth 1 -name 'wayland-*' -type s | head -n 1)
-    [ -n "$socket" ] && break
-    sleep 0.05
-  done
-  [ -n "$socket" ] && report_wayland sway "$runtime" "$(basename "$socket")"
+if command -v sway >/dev/null && start_sway; then
+  report_wayland sway "$WAYLAND_RUNTIME" "$SWAY_SOCKET"
 fi

@@ -13,33 +13,12 @@ load_facts
 quilora=$1
 states_test=$2
 
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../scripts/lib/wayland.sh"
+make_wayland_runtime
+trap stop_compositors EXIT
+runtime=$WAYLAND_RUNTIME
 export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=wayland
 unset DISPLAY
-
-# Starts Weston on socket $1 with the further options given; waits until it listens.
-start_weston() {
-  local socket=$1
-  shift
-  weston --backend=headless-backend.so --socket="$socket" --width=1400 --height=1500 \
-    --idle-time=0 --no-config --log="$runtime/$socket.log" "$@" &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [ -S "$runtime/$socket" ] && return 0
-    sleep 0.1
-  done
-  echo "Weston did not start:" >&2
-  cat "$runtime/$socket.log" >&2
-  return 1
-}
 
 start_weston desktop
 WAYLAND_DISPLAY=desktop "$states_test"
@@ -47,8 +26,8 @@ WAYLAND_DISPLAY=desktop "$states_test"
 start_weston kiosk --shell=kiosk-shell.so
 log=$runtime/quilora.log
 WAYLAND_DISPLAY=kiosk WAYLAND_DEBUG=1 "$quilora" 2>"$log" &
-pids+=($!)
 quilora_pid=$!
+WAYLAND_PIDS+=("$quilora_pid")
 sleep 3
 if ! kill -0 "$quilora_pid" 2>/dev/null; then
   wait "$quilora_pid" && status=0 || status=$?

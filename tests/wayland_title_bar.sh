@@ -9,52 +9,25 @@ source "$(dirname "$0")/../scripts/lib/facts.sh"
 load_facts
 quilora=$1
 
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
-printf 'xwayland disable\n' >"$runtime/sway.conf"
-chmod 644 "$runtime/sway.conf"
-# Sway will not run as root; as root it runs as nobody, and root's clients
-# reach its socket all the same.
-as_compositor=()
-if [ "$(id -u)" -eq 0 ]; then
-  chown nobody "$runtime"
-  as_compositor=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
-"${as_compositor[@]}" env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
-  WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-  sway -c "$runtime/sway.conf" >"$runtime/sway.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  socket=$(find "$runtime" -maxdepth 1 -name 'wayland-*' -type s | head -n 1)
-  [ -n "$socket" ] && break
-  sleep 0.05
-done
-[ -n "$socket" ] || { cat "$runtime/sway.log" >&2; echo "sway did not start" >&2; exit 1; }
+source "$(dirname "$0")/../scripts/lib/wayland.sh"
+make_wayland_runtime
+trap stop_compositors EXIT
+runtime=$WAYLAND_RUNTIME
+start_sway
 
-XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$(basename "$socket") QT_QPA_PLATFORM=wayland \
+XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$SWAY_SOCKET QT_QPA_PLATFORM=wayland \
   "$quilora" >"$runtime/quilora.log" 2>&1 &
 app=$!
-pids+=("$app")
-ipc=
+WAYLAND_PIDS+=("$app")
 for _ in $(seq 100); do
-  ipc=$(find "$runtime" -maxdepth 1 -name 'sway-ipc.*.sock' | head -n 1)
-  if [ -n "$ipc" ] && SWAYSOCK=$ipc swaymsg -t get_tree 2>/dev/null | grep -qF "\"$QUILORA_TITLE\""; then
-    break
-  fi
+  swaymsg -t get_tree 2>/dev/null | grep -qF "\"$QUILORA_TITLE\"" && break
   sleep 0.1
 done
 sleep 1  # let it draw
 kill -0 "$app" || { cat "$runtime/quilora.log" >&2; echo "quilora ended" >&2; exit 1; }
 
 status=0
-window=$(SWAYSOCK=$ipc swaymsg -t get_tree | /usr/bin/python3 -c '
+window=$(swaymsg -t get_tree | /usr/bin/python3 -c '
 import json, sys
 def walk(node):
     if node.get("name") == sys.argv[1]:

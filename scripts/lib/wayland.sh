@@ -1,0 +1,67 @@
+# Headless Wayland compositors for the tests and benchmarks, each on a private
+# runtime folder.
+# shellcheck shell=bash
+
+# Makes a private runtime folder in WAYLAND_RUNTIME; the compositors started
+# below are stopped and the folder removed by stop_compositors.
+make_wayland_runtime() {
+  WAYLAND_RUNTIME=$(mktemp -d)
+  chmod 700 "$WAYLAND_RUNTIME"
+  WAYLAND_PIDS=()
+}
+
+stop_compositors() {
+  local pid
+  for pid in "${WAYLAND_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$WAYLAND_RUNTIME"
+}
+
+# Starts Weston (headless, software rendering) on socket $1 with the further
+# options given; waits until it listens.
+start_weston() {
+  local socket=$1
+  shift
+  XDG_RUNTIME_DIR=$WAYLAND_RUNTIME weston --backend=headless-backend.so --socket="$socket" \
+    --width=1400 --height=1500 --use-pixman --idle-time=0 --no-config \
+    --log="$WAYLAND_RUNTIME/$socket.log" "$@" &
+  WAYLAND_PIDS+=($!)
+  for _ in $(seq 100); do
+    [ -S "$WAYLAND_RUNTIME/$socket" ] && return 0
+    sleep 0.1
+  done
+  echo "Weston did not start:" >&2
+  cat "$WAYLAND_RUNTIME/$socket.log" >&2
+  return 1
+}
+
+# Starts Sway (headless, software rendering), a compositor that draws title
+# bars itself; sets SWAY_SOCKET (its Wayland socket's name) and SWAYSOCK (its
+# IPC socket). Sway will not run as root; as root it runs as nobody, and
+# root's clients reach its sockets all the same.
+start_sway() {
+  printf 'xwayland disable\n' >"$WAYLAND_RUNTIME/sway.conf"
+  chmod 644 "$WAYLAND_RUNTIME/sway.conf"
+  local as=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody "$WAYLAND_RUNTIME"
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  "${as[@]}" env -i PATH="$PATH" HOME="$WAYLAND_RUNTIME" XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" \
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$WAYLAND_RUNTIME/sway.conf" >"$WAYLAND_RUNTIME/sway.log" 2>&1 &
+  WAYLAND_PIDS+=($!)
+  local socket ipc
+  for _ in $(seq 100); do
+    socket=$(find "$WAYLAND_RUNTIME" -maxdepth 1 -name 'wayland-*' -type s | head -n 1)
+    ipc=$(find "$WAYLAND_RUNTIME" -maxdepth 1 -name 'sway-ipc.*.sock' | head -n 1)
+    if [ -n "$socket" ] && [ -n "$ipc" ]; then
+      SWAY_SOCKET=$(basename "$socket") SWAYSOCK=$ipc
+      export SWAYSOCK
+      return 0
+    fi
+    sleep 0.05
+  done
+  echo "Sway did not start:" >&2
+  cat "$WAYLAND_RUNTIME/sway.log" >&2
+  return 1
+}
