@@ -40,7 +40,7 @@ ensure_packages() {
 # Packages to cross-build the Windows program and test it under Wine.
 QUILORA_WINDOWS_PACKAGES=(
   cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest
-  wine64 xvfb xauth imagemagick fonts-dejavu-core fonts-liberation
+  wine64 xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation
 )
 
 # Packages that only CI's checks need.

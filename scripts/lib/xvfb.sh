@@ -14,7 +14,14 @@ start_xvfb() {
       DISPLAY=":$(head -n 1 "$ready")"
       export DISPLAY
       rm -f "$ready"
-      return 0
+      # Ready means accepting clients: wait until one gets through.
+      for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.05
+      done
+      echo "Xvfb on $DISPLAY accepts no clients" >&2
+      return 1
     fi
     kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.05
