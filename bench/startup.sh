@@ -40,19 +40,19 @@ awk -v qt="$qt" -v bt="$bt" -v qr="$qr" -v br="$br" -v n="$runs" 'BEGIN {
 # Weston, which leaves title bars to clients, so Qt 6.4 loads its GL buffer
 # integration (and Mesa) for its own title bar in both windows; and on Sway,
 # which draws title bars itself, so quilora leaves the title bar to it.
-wayland_rss() {  # RUNTIME SOCKET PROGRAM
-  XDG_RUNTIME_DIR=$1 WAYLAND_DISPLAY=$2 QT_QPA_PLATFORM=wayland "$3" >/dev/null 2>&1 &
+wayland_rss() {  # SOCKET PROGRAM
+  XDG_RUNTIME_DIR=$WAYLAND_RUNTIME WAYLAND_DISPLAY=$1 QT_QPA_PLATFORM=wayland "$2" >/dev/null 2>&1 &
   local pid=$!
   sleep 1.5
   awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
-report_wayland() {  # NAME RUNTIME SOCKET
+report_wayland() {  # NAME SOCKET
   local q_wl=() b_wl=() qw bw
   for _ in $(seq 5); do
-    q_wl+=("$(wayland_rss "$2" "$3" "$build/app/quilora")")
-    b_wl+=("$(wayland_rss "$2" "$3" "$build/bench/startup_baseline")")
+    q_wl+=("$(wayland_rss "$2" "$build/app/quilora")")
+    b_wl+=("$(wayland_rss "$2" "$build/bench/startup_baseline")")
   done
   qw=$(printf '%s\n' "${q_wl[@]}" | median); bw=$(printf '%s\n' "${b_wl[@]}" | median)
   awk -v name="$1" -v qw="$qw" -v bw="$bw" -v br="$br" 'BEGIN {
@@ -63,8 +63,8 @@ source "$root/scripts/lib/wayland.sh"
 make_wayland_runtime
 trap 'kill $XVFB_PID 2>/dev/null || true; stop_compositors' EXIT
 if command -v weston >/dev/null && start_weston quilora-bench; then
-  report_wayland weston "$WAYLAND_RUNTIME" quilora-bench
+  report_wayland weston quilora-bench
 fi
 if command -v sway >/dev/null && start_sway; then
-  report_wayland sway "$WAYLAND_RUNTIME" "$SWAY_SOCKET"
+  report_wayland sway "$SWAY_SOCKET"
 fi

@@ -17,7 +17,7 @@ struct Fact {
 
 std::vector<Fact> Facts() {
   const auto twipsToPixels = [](int twips) {
-    return std::to_string(twips * 96 / form::kTwipsPerInch);
+    return std::to_string(form::TwipsToPixels(twips, form::kLogicalDpi));
   };
   return {
       {"APP_ID", QUILORA_APP_ID},
@@ -27,19 +27,10 @@ std::vector<Fact> Facts() {
       {"FAULT_TITLE", std::string(form::kFaultTitle)},
       {"CLIENT_WIDTH", twipsToPixels(form::kClientWidthTwips)},
       {"CLIENT_HEIGHT", twipsToPixels(form::kClientHeightTwips)},
-      {"OK", std::string(form::kOkButton.spec().text)},
-      {"CLEAR", std::string(form::kClearButton.spec().text)},
+      {"OK", std::string(form::kOkButton.control().text)},
+      {"CLEAR", std::string(form::kClearButton.control().text)},
       {"INPUTS", std::to_string(form::kInputs.size())},
   };
-}
-
-// The boxes in the order of the form: the inputs, then the two results.
-std::vector<form::BoxSpec> Boxes() {
-  std::vector<form::BoxSpec> boxes;
-  for (const form::InputBox& input : form::kInputs) boxes.push_back(input.names);
-  boxes.push_back(form::kPanelResult);
-  boxes.push_back(form::kBatteryResult);
-  return boxes;
 }
 
 std::string ShellQuoted(std::string_view text) {
@@ -64,7 +55,7 @@ void PrintShell() {
   }
   for (const std::string_view which : {"CAPTIONS", "UNITS"}) {
     std::printf("QUILORA_%.*s=(", static_cast<int>(which.size()), which.data());
-    for (const form::BoxSpec& box : Boxes()) {
+    for (const form::BoxSpec& box : form::kBoxes) {
       std::printf(" %s", ShellQuoted(which == "CAPTIONS" ? box.Caption() : box.Unit()).c_str());
     }
     std::printf(" )\n");
@@ -79,7 +70,7 @@ void PrintJson() {
     std::printf("  %s: %s,\n", JsonQuoted(key).c_str(), JsonQuoted(f.value).c_str());
   }
   std::printf("  \"boxes\": [");
-  const std::vector<form::BoxSpec> boxes = Boxes();
+  const auto& boxes = form::kBoxes;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     std::printf("%s{\"caption\": %s, \"unit\": %s}", i ? ", " : "",
                 JsonQuoted(boxes[i].Caption()).c_str(), JsonQuoted(boxes[i].Unit()).c_str());

@@ -74,11 +74,10 @@ Widget* as(const std::array<QWidget*, form::kControlCount>& all, form::ControlId
 
 }  // namespace
 
-std::array<qtui::TextBox*, form::kInputs.size() + 2> Form1Controls::boxes() const {
-  std::array<qtui::TextBox*, form::kInputs.size() + 2> eight{};
-  std::copy(inputs.begin(), inputs.end(), eight.begin());
-  eight[inputs.size()] = vovovPanel;
-  eight[inputs.size() + 1] = batteryCapacity;
+std::array<qtui::TextBox*, form::kBoxes.size()> Form1Controls::boxes() const {
+  std::array<qtui::TextBox*, form::kBoxes.size()> eight{};
+  for (std::size_t i = 0; i < eight.size(); ++i)
+    eight[i] = as<qtui::TextBox>(all, form::kBoxes[i].box);
   return eight;
 }
 
@@ -89,11 +88,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent), controls_(build()) {
     box->setAccessibleDescription(toQString(names.Unit()));
     static_cast<QLabel*>(controls_[names.caption])->setBuddy(box);
   };
-  for (std::size_t i = 0; i < form::kInputs.size(); ++i) {
-    describe(controls_.inputs[i], form::kInputs[i].names);
-  }
-  describe(controls_.vovovPanel, form::kPanelResult);
-  describe(controls_.batteryCapacity, form::kBatteryResult);
+  const auto boxes = controls_.boxes();
+  for (std::size_t i = 0; i < boxes.size(); ++i) describe(boxes[i], form::kBoxes[i]);
 
   for (std::size_t i = 1; i < form::kTabOrder.size(); ++i) {
     setTabOrder(controls_[form::kTabOrder[i - 1]], controls_[form::kTabOrder[i]]);

@@ -27,7 +27,7 @@ struct Form1Controls {
 
   QWidget* operator[](form::ControlId id) const { return all[id.row]; }
   // The eight boxes: the inputs, then the two results.
-  std::array<qtui::TextBox*, form::kInputs.size() + 2> boxes() const;
+  std::array<qtui::TextBox*, form::kBoxes.size()> boxes() const;
 };
 
 class Form1 : public QWidget {

@@ -16,10 +16,8 @@ inline QString toQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Qt lays out in logical pixels of 96 to the inch and scales them itself.
-inline constexpr int kLogicalDpi = 96;
-
-constexpr int toPixels(int twips) { return form::TwipsToPixels(twips, kLogicalDpi); }
+// Qt lays out in logical pixels and scales them itself.
+constexpr int toPixels(int twips) { return form::TwipsToPixels(twips, form::kLogicalDpi); }
 constexpr QRect pixelRect(const form::Rect& twips) {
   return {toPixels(twips.left), toPixels(twips.top), toPixels(twips.width), toPixels(twips.height)};
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "calc/sizing.h"
+#include "tests/fuzz_input.h"
 
 namespace {
 
@@ -45,15 +46,7 @@ void CheckFormatAgainstPrintf(double value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view all(reinterpret_cast<const char*>(data), size);
-  std::string_view box[6];
-  std::size_t start = 0;
-  for (int i = 0; i < 6; ++i) {
-    const std::size_t bar = i < 5 ? all.find('|', start) : std::string_view::npos;
-    const std::size_t end = bar == std::string_view::npos ? all.size() : bar;
-    box[i] = all.substr(std::min(start, all.size()), end - std::min(start, all.size()));
-    start = end == all.size() ? all.size() : end + 1;
-  }
+  const auto box = SplitIntoBoxes(data, size);
 
   for (const auto& text : box) {
     const double v = calc::ReadNumber(text);
@@ -67,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckFormatAgainstPrintf(raw);
   }
 
-  const calc::CalculationOutcome out =
-      calc::Calculate(box[0], box[1], box[2], box[3], box[4], box[5]);
+  const calc::CalculationOutcome out = calc::Calculate(box);
   Check(out.Fault.has_value() == out.FaultPhase.has_value());
   if (!out.Fault) {
     Check(out.VovovPanelText && out.BatteryCapacityText);
@@ -83,8 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (out.BatteryCapacityText) CheckResultText(*out.BatteryCapacityText);
 
   // The same texts give the same outcome: no state between calls.
-  const calc::CalculationOutcome again =
-      calc::Calculate(box[0], box[1], box[2], box[3], box[4], box[5]);
+  const calc::CalculationOutcome again = calc::Calculate(box);
   Check(again.VovovPanelText == out.VovovPanelText &&
         again.BatteryCapacityText == out.BatteryCapacityText && again.Fault == out.Fault);
   return 0;

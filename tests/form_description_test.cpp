@@ -104,13 +104,13 @@ class BoxNames : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(BoxNames, ComeFromTheLabelsBesideTheBox) {
   const BoxCase& c = GetParam();
-  EXPECT_EQ(c.boxName, c.box.box.spec().name);
+  EXPECT_EQ(c.boxName, c.box.box.control().name);
   EXPECT_EQ(c.caption, c.box.Caption());
   EXPECT_EQ(c.unit, c.box.Unit());
   // The caption stands left of its box (the longest reach 15 twips under it)
   // and the unit right of it, on its line.
-  const form::Rect box = c.box.box.spec().twips, caption = c.box.caption.spec().twips,
-                   unit = c.box.unit.spec().twips;
+  const form::Rect box = c.box.box.control().twips, caption = c.box.caption.control().twips,
+                   unit = c.box.unit.control().twips;
   EXPECT_LE(caption.left + caption.width, box.left + 15);
   EXPECT_GE(unit.left, box.left + box.width);
   EXPECT_EQ(box.top, caption.top);
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TabOrder, BoxesThenButtonsThenBanner) {
   std::string names;
   for (const form::ControlId id : form::kTabOrder) {
-    names += std::string(id.spec().name) + ' ';
+    names += std::string(id.control().name) + ' ';
   }
   EXPECT_EQ("Text1 Text2 Text3 Text4 Text5 Text6 Text7 Text8 Command1 Command2 Picture1 ", names);
   // Every control that is a window of its own takes the focus.

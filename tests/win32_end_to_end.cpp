@@ -252,9 +252,9 @@ void CheckFrame(const Program& p, UINT dpi) {
 
   int matching = 0, windows = 0;
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    const form::ControlSpec& spec = form::kControls[row];
-    if (spec.kind != form::Kind::TextBox && spec.kind != form::Kind::Button &&
-        spec.kind != form::Kind::Picture) {
+    const form::ControlSpec& control = form::kControls[row];
+    if (control.kind != form::Kind::TextBox && control.kind != form::Kind::Button &&
+        control.kind != form::Kind::Picture) {
       continue;
     }
     ++windows;
@@ -263,14 +263,14 @@ void CheckFrame(const Program& p, UINT dpi) {
     GetWindowRect(child, &at);
     MapWindowPoints(HWND_DESKTOP, p.form, reinterpret_cast<POINT*>(&at), 2);
     const RECT expected{
-        form::TwipsToPixels(spec.twips.left, d), form::TwipsToPixels(spec.twips.top, d),
-        form::TwipsToPixels(spec.twips.left, d) + form::TwipsToPixels(spec.twips.width, d),
-        form::TwipsToPixels(spec.twips.top, d) + form::TwipsToPixels(spec.twips.height, d)};
+        form::TwipsToPixels(control.twips.left, d), form::TwipsToPixels(control.twips.top, d),
+        form::TwipsToPixels(control.twips.left, d) + form::TwipsToPixels(control.twips.width, d),
+        form::TwipsToPixels(control.twips.top, d) + form::TwipsToPixels(control.twips.height, d)};
     const bool same = child && EqualRect(&at, &expected);
     if (same) {
       ++matching;
     } else {
-      Check(false, std::string(spec.name) + " at " + RectText(expected) + ": " + RectText(at));
+      Check(false, std::string(control.name) + " at " + RectText(expected) + ": " + RectText(at));
     }
   }
   Check(matching == windows && windows == 11,
@@ -299,7 +299,7 @@ void CheckFrame(const Program& p, UINT dpi) {
 void CheckBoxes(const Program& p) {
   bool unlimited = true;
   for (const form::ControlId id : form::kTabOrder) {
-    if (id.spec().kind != form::Kind::TextBox) continue;
+    if (id.control().kind != form::Kind::TextBox) continue;
     unlimited = unlimited && SendMessageW(Child(p, id), EM_GETLIMITTEXT, 0, 0) >= 0x7FFFFFFE;
   }
   Check(unlimited, "boxes have no length limit");
@@ -337,9 +337,9 @@ void CheckAccessibleNames(const Program& p) {
       accessible->Release();
     }
     CheckBeyondWine(name == box.Caption() && description == box.Unit(),
-                    std::string(box.box.spec().name) + " reads as \"" + std::string(box.Caption()) +
-                        "\", \"" + std::string(box.Unit()) + "\": \"" + name + "\", \"" +
-                        description + "\"",
+                    std::string(box.box.control().name) + " reads as \"" +
+                        std::string(box.Caption()) + "\", \"" + std::string(box.Unit()) + "\": \"" +
+                        name + "\", \"" + description + "\"",
                     "oleacc's SetHwndPropStr is a stub");
   }
 }
@@ -367,7 +367,7 @@ std::string Results(const Program& p) {
 
 void CheckKeyboard(const Program& p) {
   Check(Focus(p) == Child(p, form::kTabOrder.front()),
-        "focus starts in " + std::string(form::kTabOrder.front().spec().name) + ": " +
+        "focus starts in " + std::string(form::kTabOrder.front().control().name) + ": " +
             NameOf(p, Focus(p)));
   Type(p, kExamples[0].in);
   PostKey(p, VK_RETURN);
@@ -462,7 +462,7 @@ void CheckClear(const Program& p) {
   SendMessageW(Child(p, form::kClearButton), BM_CLICK, 0, 0);
   std::string left;
   for (const form::ControlId id : form::kTabOrder) {
-    if (id.spec().kind == form::Kind::TextBox) left += TextOf(Child(p, id));
+    if (id.control().kind == form::Kind::TextBox) left += TextOf(Child(p, id));
   }
   Check(left.empty(), "Clear empties the eight boxes: \"" + left + "\"");
 }

@@ -138,7 +138,7 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       RECT client;
       GetClientRect(window, &client);
       FillRect(reinterpret_cast<HDC>(wParam), &client,
-               GetSysColorBrush(SystemColourIndex(*form::kBanner.spec().fill)));
+               GetSysColorBrush(SystemColourIndex(*form::kBanner.control().fill)));
       return 1;
     }
     case WM_PAINT: {
@@ -161,11 +161,9 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-std::array<HWND, form::kInputs.size() + 2> Form1Controls::boxes() const {
-  std::array<HWND, form::kInputs.size() + 2> eight{};
-  std::copy(inputs.begin(), inputs.end(), eight.begin());
-  eight[inputs.size()] = vovovPanel;
-  eight[inputs.size() + 1] = batteryCapacity;
+std::array<HWND, form::kBoxes.size()> Form1Controls::boxes() const {
+  std::array<HWND, form::kBoxes.size()> eight{};
+  for (std::size_t i = 0; i < eight.size(); ++i) eight[i] = (*this)[form::kBoxes[i].box];
   return eight;
 }
 
@@ -242,11 +240,8 @@ void Form1::Build() {
 
   if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                                  IID_IAccPropServices, reinterpret_cast<void**>(&annotations_)))) {
-    for (std::size_t i = 0; i < form::kInputs.size(); ++i) {
-      Describe(controls_.inputs[i], form::kInputs[i].names);
-    }
-    Describe(controls_.vovovPanel, form::kPanelResult);
-    Describe(controls_.batteryCapacity, form::kBatteryResult);
+    const auto boxes = controls_.boxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) Describe(boxes[i], form::kBoxes[i]);
     const std::wstring banner = Widen(form::kBannerName);
     annotations_->SetHwndPropStr(controls_.banner, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                  PROPID_ACC_NAME, banner.c_str());

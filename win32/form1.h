@@ -41,7 +41,7 @@ struct Form1Controls {
 
   HWND operator[](form::ControlId id) const { return all[id.row]; }
   // The eight boxes: the inputs, then the two results.
-  std::array<HWND, form::kInputs.size() + 2> boxes() const;
+  std::array<HWND, form::kBoxes.size()> boxes() const;
 };
 
 class Form1 {

@@ -77,6 +77,9 @@ inline bool ShowsFixedColour(const ControlSpec& control, std::uint32_t backgroun
 }
 
 inline constexpr int kTwipsPerInch = 1440;
+// The density of the logical pixels that toolkits lay out in before they
+// scale to the screen.
+inline constexpr int kLogicalDpi = 96;
 // A length in twips as pixels on a screen of the given density.
 constexpr int TwipsToPixels(int twips, int dotsPerInch) {
   return twips * dotsPerInch / kTwipsPerInch;
@@ -219,7 +222,7 @@ inline constexpr std::size_t kControlCount = std::size(kControls);
 // holds, with the kind it has there, so a misspelt name fails to compile.
 struct ControlId {
   std::size_t row;
-  constexpr const ControlSpec& spec() const { return kControls[row]; }
+  constexpr const ControlSpec& control() const { return kControls[row]; }
   friend constexpr bool operator==(ControlId, ControlId) = default;
 };
 consteval ControlId Id(std::string_view name, Kind kind) {
@@ -235,8 +238,8 @@ consteval ControlId Id(std::string_view name, Kind kind) {
 // A box with the labels that name it and give its unit.
 struct BoxSpec {
   ControlId box, caption, unit;
-  constexpr std::string_view Caption() const { return caption.spec().text; }
-  constexpr std::string_view Unit() const { return unit.spec().text; }
+  constexpr std::string_view Caption() const { return caption.control().text; }
+  constexpr std::string_view Unit() const { return unit.control().text; }
 };
 consteval BoxSpec BoxRow(std::string_view box, std::string_view caption, std::string_view unit) {
   return {Id(box, Kind::TextBox), Id(caption, Kind::Label), Id(unit, Kind::Label)};
@@ -266,6 +269,15 @@ static_assert(InputsFollowTheFields(), "kInputs lists the boxes in calc::SizingF
 inline constexpr BoxSpec kPanelResult = BoxRow("Text7", "Label17", "Label18");
 inline constexpr BoxSpec kBatteryResult = BoxRow("Text8", "Label19", "Label20");
 
+// The eight boxes in the order of the form: the inputs, then the two results.
+inline constexpr auto kBoxes = [] {
+  std::array<BoxSpec, kInputs.size() + 2> boxes{};
+  for (std::size_t i = 0; i < kInputs.size(); ++i) boxes[i] = kInputs[i].names;
+  boxes[kInputs.size()] = kPanelResult;
+  boxes[kInputs.size() + 1] = kBatteryResult;
+  return boxes;
+}();
+
 // The caption of the box that an input is read from.
 constexpr std::string_view InputCaption(calc::SizingField field) {
   return kInputs[static_cast<std::size_t>(field)].names.Caption();
@@ -276,16 +288,12 @@ inline constexpr ControlId kClearButton = Id("Command2", Kind::Button);
 inline constexpr ControlId kBanner = Id("Picture1", Kind::Picture);
 
 // The controls that take the focus, in Tab order; the first has it at start.
-// The boxes in the order of the form (the inputs, then the results), then
-// the buttons and the banner.
+// The boxes in the order of the form, then the buttons and the banner.
 inline constexpr auto kTabOrder = [] {
-  std::array<ControlId, kInputs.size() + 5> order{};
+  std::array<ControlId, kBoxes.size() + 3> order{};
   std::size_t n = 0;
-  for (const InputBox& input : kInputs) order[n++] = input.names.box;
-  for (const ControlId id :
-       {kPanelResult.box, kBatteryResult.box, kOkButton, kClearButton, kBanner}) {
-    order[n++] = id;
-  }
+  for (const BoxSpec& box : kBoxes) order[n++] = box.box;
+  for (const ControlId id : {kOkButton, kClearButton, kBanner}) order[n++] = id;
   return order;
 }();
 
