@@ -11,14 +11,30 @@ quilora=$1
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+trap 'for p in "${pids[@]}" ${wm:-}; do kill "$p" 2>/dev/null || true; done; rm -f "${log:-}"' EXIT
 start_xvfb
 pids+=("$XVFB_PID")
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
+log=$(mktemp)
+wm=
+# Starts Openbox and waits until it has taken the screen over; a second try
+# rides out one that loses its start on a busy machine.
+wm_ready() {
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  return 1
+}
+for try in 1 2; do
+  openbox --sm-disable >>"$log" 2>&1 &
+  wm=$!
+  wm_ready && break
+  kill "$wm" 2>/dev/null || true
+  if [ "$try" -eq 2 ]; then
+    echo "FAIL Openbox did not take the screen over:" >&2
+    cat "$log" >&2
+    exit 1
+  fi
 done
 "$quilora" >/dev/null 2>&1 &
 pids+=($!)
