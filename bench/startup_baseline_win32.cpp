@@ -28,8 +28,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   form.lpszClassName = L"QuiloraBaseline";
   if (!RegisterClassExW(&form)) return 1;
-  HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                               instance, nullptr);
+  HWND owner =
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
   RECT frame{0, 0, 592, 670};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   HWND window = CreateWindowExW(kExStyle, form.lpszClassName, L"Baseline", kStyle, CW_USEDEFAULT,
