@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "conversions.h"
 #include "wide_float.h"
 
 namespace calc {
@@ -192,14 +193,8 @@ double ReadNumber(std::string_view text) {
   }
   number[kept] = 'e';
   char* const numberEnd = std::to_chars(number + kept + 1, number + sizeof number, scale).ptr;
-
-  double value = 0;
-  const auto [parsed, ec] = std::from_chars(number, numberEnd, value, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range) {
-    value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-  } else if (ec != std::errc{} || parsed != numberEnd) {
-    value = 0.0;  // cannot happen for the text built above
-  }
+  const double value = detail::ReadScientific(number, numberEnd)
+                           .value_or(magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0);
   return negative ? -value : value;
 }
 
@@ -208,10 +203,7 @@ namespace {
 // Every double, but the precision form of to_chars costs several times the
 // shortest form: kept for the values that the shortest digits cannot decide.
 std::string FormatAtFullPrecision(double value) {
-  char buffer[32];
-  const auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-  std::string text(buffer, ec == std::errc{} ? end : buffer);
+  std::string text = detail::FormatGeneral15(value);
   std::transform(text.begin(), text.end(), text.begin(), [](char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   });
@@ -338,7 +330,10 @@ std::string FormatNumber(double value) {
 #if defined(__SIZEOF_INT128__)
   if (auto fixed = FormatFixedExactly(value)) return *std::move(fixed);
 #endif
-
+#if QUILORA_CALC_C_CONVERSIONS
+  // Without the shortest form, printf's digits for every other value.
+  return FormatAtFullPrecision(value);
+#else
   // "d.ddde+XX" or "de+XX": the point is overwritten so that the digits
   // stand together, and the exponent has two or three digits.
   char shortest[32];
@@ -371,6 +366,7 @@ std::string FormatNumber(double value) {
     while (digits[count - 1] == '0') --count;
   }
   return LayOut(value < 0, digits, count, exponent);
+#endif
 }
 
 namespace {
