@@ -1,5 +1,6 @@
 #include "web/page_api.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -70,6 +71,16 @@ std::string OkAnswer(std::span<const std::string_view, form::kBoxes.size()> boxe
     announcement += ", " + Spoken(form::kBatteryResult, shown[kBattery]);
   }
   return Answer(changes, form::FaultMessage(outcome), announcement);
+}
+
+double NeededContrast(const form::ControlSpec& control) {
+  const bool large = control.font.points >= 18 || (control.font.bold && control.font.points >= 14);
+  return std::max(control.contrast, large ? form::kLargeTextContrast : form::kTextContrast);
+}
+
+bool ShowsFixedColour(const form::ControlSpec& control, std::uint32_t background) {
+  return control.foreground.source == form::Colour::Source::Rgb &&
+         form::ContrastRatio(control.foreground.rgb, background) >= NeededContrast(control);
 }
 
 std::string ClearAnswer() {

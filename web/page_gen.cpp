@@ -1,5 +1,6 @@
-// Writes the page from the window's description: `quilora_page_gen DIR`
-// writes DIR/index.html, DIR/style.css and DIR/manifest.webmanifest. Every
+// Writes the page from the window's description: `quilora_page_gen DIR
+// TABLE.json` writes DIR/index.html, DIR/style.css and DIR/manifest.webmanifest,
+// and the control table as JSON for the page's tests. Every
 // control of the table becomes one element at its rectangle (15 twips to a
 // CSS pixel), in reading order, which is also the Tab order of the controls
 // that take the focus.
@@ -336,6 +337,72 @@ std::string Manifest() {
   return json.str();
 }
 
+std::string Json(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;  // UTF-8 passes through; the texts hold no control characters
+  }
+  return out + '"';
+}
+
+std::string_view KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Picture:
+      return "picture";
+    case Kind::Button:
+      return "button";
+    case Kind::TextBox:
+      return "textbox";
+    case Kind::Label:
+      return "label";
+    case Kind::Frame:
+      return "frame";
+  }
+  return "";
+}
+
+// The description itself, for the page's tests to hold the page against.
+std::string Table() {
+  std::ostringstream json;
+  json << "{\n  \"title\": " << Json(form::kTitle) << ",\n  \"faultTitle\": "
+       << Json(form::kFaultTitle) << ",\n  \"bannerName\": " << Json(form::kBannerName)
+       << ",\n  \"twipsPerPixel\": " << kTwipsPerCssPixel << ",\n  \"client\": {\"width\": "
+       << form::kClientWidthTwips << ", \"height\": " << form::kClientHeightTwips
+       << "},\n  \"controls\": [";
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    const ControlSpec& c = form::kControls[row];
+    json << (row ? "," : "") << "\n    {\"name\": " << Json(c.name) << ", \"kind\": \""
+         << KindName(c.kind) << "\", \"left\": " << c.twips.left << ", \"top\": " << c.twips.top
+         << ", \"width\": " << c.twips.width << ", \"height\": " << c.twips.height
+         << ", \"text\": " << Json(c.text) << ", \"family\": " << Json(c.font.family)
+         << ", \"points\": " << c.font.points << ", \"bold\": " << (c.font.bold ? "true" : "false")
+         << ", \"contrast\": " << c.contrast << ", \"autoSize\": "
+         << (c.autoSize ? "true" : "false") << ", \"centred\": "
+         << (c.align == form::Align::Centre ? "true" : "false") << ", \"fixed\": ";
+    if (c.foreground.source == form::Colour::Source::Rgb) {
+      json << c.foreground.rgb;
+    } else {
+      json << "null";
+    }
+    json << '}';
+  }
+  json << "\n  ],\n  \"tabOrder\": [";
+  for (std::size_t i = 0; i < form::kTabOrder.size(); ++i) {
+    json << (i ? ", " : "") << Json(form::kTabOrder[i].control().name);
+  }
+  json << "],\n  \"boxes\": [";
+  for (std::size_t i = 0; i < form::kBoxes.size(); ++i) {
+    const form::BoxSpec& b = form::kBoxes[i];
+    json << (i ? ", " : "") << "\n    {\"box\": " << Json(b.box.control().name)
+         << ", \"caption\": " << Json(b.Caption()) << ", \"unit\": " << Json(b.Unit()) << '}';
+  }
+  json << "\n  ],\n  \"ok\": " << Json(form::kOkButton.control().name) << ", \"clear\": "
+       << Json(form::kClearButton.control().name) << ", \"banner\": "
+       << Json(form::kBanner.control().name) << "\n}\n";
+  return json.str();
+}
+
 bool Write(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -345,13 +412,14 @@ bool Write(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: quilora_page_gen DIR\n";
+  if (argc != 3) {
+    std::cerr << "usage: quilora_page_gen DIR TABLE.json\n";
     return 2;
   }
   const std::string dir = argv[1];
   const bool written = Write(dir + "/index.html", Html()) && Write(dir + "/style.css", Css()) &&
-                       Write(dir + "/manifest.webmanifest", Manifest());
+                       Write(dir + "/manifest.webmanifest", Manifest()) &&
+                       Write(argv[2], Table());
   if (!written) std::cerr << "cannot write into " << dir << '\n';
   return written ? 0 : 1;
 }

@@ -87,6 +87,7 @@
     ok.disabled = false;
     clear.disabled = false;
     document.documentElement.dataset.ready = '';
+    performance.mark('quilora-interactive');
   }
 
   // The module is told when its memory grows (the script looks the memory up

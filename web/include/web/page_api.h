@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,15 @@ inline constexpr std::size_t kFieldsPerBox = 5;
 std::string OkAnswer(std::span<const std::string_view, form::kBoxes.size()> boxes);
 // Clear pressed.
 std::string ClearAnswer();
+
+// The contrast a label's fixed colour must reach on the page: the
+// description's own need, and no less than WCAG asks of text of its size in
+// CSS (18 pt, or 14 pt bold, is large), which is what browsers' checkers
+// measure. The red note, 9 pt, needs 4.5:1 here.
+double NeededContrast(const form::ControlSpec& control);
+// Whether a label keeps its fixed colour on a background of 0xRRGGBB; where
+// it does not, its fallback role takes its place.
+bool ShowsFixedColour(const form::ControlSpec& control, std::uint32_t background);
 
 // Appends one field.
 void AppendField(std::string& answer, std::string_view field);
