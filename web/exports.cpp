@@ -1,7 +1,7 @@
 // The functions that the page's script calls in the WebAssembly module. The
 // script writes each box's UTF-8 text into the buffer that quilora_box_buffer
 // returns, calls quilora_ok or quilora_clear, and reads the answer (see
-// web/page_api.h) from the returned address, quilora_answer_size bytes long.
+// web/include/web/page_api.h) from the returned address, quilora_answer_size bytes long.
 #include <emscripten/emscripten.h>
 
 #include <array>

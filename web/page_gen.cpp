@@ -209,10 +209,10 @@ std::string Element(std::size_t row) {
   std::string classes = "label";
   if (c.autoSize) classes += " fits";
   if (c.foreground.source == form::Colour::Source::Rgb) classes += " fixed";
-  const std::string attributes = " id=\"" + id + "\" class=\"" + classes + "\"" +
-                                 (c.foreground.source == form::Colour::Source::Rgb ? rowAttribute
-                                                                                    : "") +
-                                 (c.draggable ? " draggable=\"true\"" : "");
+  const std::string attributes =
+      " id=\"" + id + "\" class=\"" + classes + "\"" +
+      (c.foreground.source == form::Colour::Source::Rgb ? rowAttribute : "") +
+      (c.draggable ? " draggable=\"true\"" : "");
   if (const form::BoxSpec* box = CaptionOf(row)) {
     return "<label for=\"" + std::string(box->box.control().name) + '"' + attributes + '>' + text +
            "</label>";
@@ -265,8 +265,7 @@ void Rectangle(std::ostringstream& css, const form::Rect& r, bool sized) {
 std::string Css() {
   std::ostringstream css;
   css << ":root{color-scheme:light dark}\n"
-      << "body{margin:0;background:" << CssRole(form::kWindowBackground)
-      << ";color:CanvasText}\n"
+      << "body{margin:0;background:" << CssRole(form::kWindowBackground) << ";color:CanvasText}\n"
       << "#Form1{position:relative;margin:0 auto;overflow:hidden;width:"
       << Pixels(form::kClientWidthTwips) << ";height:" << Pixels(form::kClientHeightTwips) << "}\n"
       << "#Form1>*{position:absolute;box-sizing:border-box;margin:0;padding:0}\n"
@@ -365,11 +364,12 @@ std::string_view KindName(Kind kind) {
 // The description itself, for the page's tests to hold the page against.
 std::string Table() {
   std::ostringstream json;
-  json << "{\n  \"title\": " << Json(form::kTitle) << ",\n  \"faultTitle\": "
-       << Json(form::kFaultTitle) << ",\n  \"bannerName\": " << Json(form::kBannerName)
-       << ",\n  \"twipsPerPixel\": " << kTwipsPerCssPixel << ",\n  \"client\": {\"width\": "
-       << form::kClientWidthTwips << ", \"height\": " << form::kClientHeightTwips
-       << "},\n  \"controls\": [";
+  json << "{\n  \"title\": " << Json(form::kTitle)
+       << ",\n  \"faultTitle\": " << Json(form::kFaultTitle)
+       << ",\n  \"bannerName\": " << Json(form::kBannerName)
+       << ",\n  \"twipsPerPixel\": " << kTwipsPerCssPixel
+       << ",\n  \"client\": {\"width\": " << form::kClientWidthTwips
+       << ", \"height\": " << form::kClientHeightTwips << "},\n  \"controls\": [";
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     const ControlSpec& c = form::kControls[row];
     json << (row ? "," : "") << "\n    {\"name\": " << Json(c.name) << ", \"kind\": \""
@@ -377,9 +377,10 @@ std::string Table() {
          << ", \"width\": " << c.twips.width << ", \"height\": " << c.twips.height
          << ", \"text\": " << Json(c.text) << ", \"family\": " << Json(c.font.family)
          << ", \"points\": " << c.font.points << ", \"bold\": " << (c.font.bold ? "true" : "false")
-         << ", \"contrast\": " << c.contrast << ", \"autoSize\": "
-         << (c.autoSize ? "true" : "false") << ", \"centred\": "
-         << (c.align == form::Align::Centre ? "true" : "false") << ", \"fixed\": ";
+         << ", \"contrast\": " << c.contrast
+         << ", \"autoSize\": " << (c.autoSize ? "true" : "false")
+         << ", \"centred\": " << (c.align == form::Align::Centre ? "true" : "false")
+         << ", \"fixed\": ";
     if (c.foreground.source == form::Colour::Source::Rgb) {
       json << c.foreground.rgb;
     } else {
@@ -397,9 +398,9 @@ std::string Table() {
     json << (i ? ", " : "") << "\n    {\"box\": " << Json(b.box.control().name)
          << ", \"caption\": " << Json(b.Caption()) << ", \"unit\": " << Json(b.Unit()) << '}';
   }
-  json << "\n  ],\n  \"ok\": " << Json(form::kOkButton.control().name) << ", \"clear\": "
-       << Json(form::kClearButton.control().name) << ", \"banner\": "
-       << Json(form::kBanner.control().name) << "\n}\n";
+  json << "\n  ],\n  \"ok\": " << Json(form::kOkButton.control().name)
+       << ", \"clear\": " << Json(form::kClearButton.control().name)
+       << ", \"banner\": " << Json(form::kBanner.control().name) << "\n}\n";
   return json.str();
 }
 
@@ -418,8 +419,7 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   const bool written = Write(dir + "/index.html", Html()) && Write(dir + "/style.css", Css()) &&
-                       Write(dir + "/manifest.webmanifest", Manifest()) &&
-                       Write(argv[2], Table());
+                       Write(dir + "/manifest.webmanifest", Manifest()) && Write(argv[2], Table());
   if (!written) std::cerr << "cannot write into " << dir << '\n';
   return written ? 0 : 1;
 }

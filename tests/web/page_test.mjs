@@ -17,11 +17,12 @@ const control = (name) => table.controls.find((c) => c.name === name);
 const boxNames = table.boxes.map((b) => b.box);
 const inputCount = boxNames.length - 2;
 
-// The native build's answer to OK for the eight box texts: each box's new
-// text (or null to keep it) and the report.
+// The native build's answer to OK for the eight box texts: each box's text
+// and tooltip once the changes are applied (null: left as it was), the
+// report and what screen readers are told.
 function nativeOk(texts) {
   const hex = (t) => (t === '' ? '-' : Buffer.from(t, 'utf8').toString('hex'));
-  const run = spawnSync(oracle, { input: `${texts.map(hex).join(' ')}\n` });
+  const run = spawnSync(oracle, { input: `${texts.map(hex).join(' ')}\n`, maxBuffer: 1 << 28 });
   const bytes = Buffer.from(run.stdout.toString().trim(), 'hex');
   const fields = [];
   for (let at = 0; at < bytes.length;) {
@@ -30,8 +31,15 @@ function nativeOk(texts) {
     fields.push(bytes.subarray(colon + 1, colon + 1 + size).toString());
     at = colon + 1 + size;
   }
-  const boxes = boxNames.map((_, i) => (fields[i * 5] === 'set' ? fields[i * 5 + 1] : null));
-  return { boxes, report: fields[boxNames.length * 5], spoken: fields[boxNames.length * 5 + 1] };
+  const boxes = boxNames.map(() => null);
+  const tooltips = boxNames.map(() => null);
+  const count = Number(fields[0]);
+  for (let i = 0; i < count; ++i) {
+    const [place, change, text] = fields.slice(1 + i * 3, 4 + i * 3);
+    if (change === 'text') boxes[place] = text;
+    if (change === 'tooltip') tooltips[place] = text;
+  }
+  return { boxes, tooltips, report: fields[1 + count * 3], spoken: fields[2 + count * 3] };
 }
 
 let failures = 0;
@@ -211,6 +219,9 @@ for (const s of kScenarios) {
     const want = nativeOk(before);
     const after = await values(page);
     equal(after, want.boxes.map((text, i) => text ?? before[i]), 'boxes after OK');
+    const titles = await page.$$eval('input[data-box]', (inputs) => inputs
+      .sort((a, b) => a.dataset.box - b.dataset.box).map((i) => i.getAttribute('title') ?? ''));
+    equal(titles, want.tooltips.map((t) => t ?? ''), 'tooltips after OK');
     if (s.name === 'the road example') equal(after.slice(inputCount), ['188.5', '333.333333333333'],
       'the road example\'s results');
     const dialog = await page.evaluate(() => {

@@ -15,7 +15,7 @@
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
 
-  // Fields of "length:bytes", lengths in bytes (web/page_api.h).
+  // Fields of "length:bytes", lengths in bytes (web/include/web/page_api.h).
   function fields(bytes) {
     const out = [];
     for (let at = 0; at < bytes.length;) {
@@ -30,20 +30,22 @@
   function apply(exports, answerAddress) {
     const size = exports.quilora_answer_size();
     const answer = fields(new Uint8Array(exports.memory.buffer, answerAddress, size));
-    boxes.forEach((box, i) => {
-      const [text, newText, tooltip, newTooltip, view] = answer.slice(i * 5, i * 5 + 5);
-      if (text === 'set') box.value = newText;
-      if (tooltip === 'set') {
-        if (newTooltip) box.title = newTooltip;
-        else box.removeAttribute('title');
-      }
-      if (view === 'start') {
+    const count = Number(answer[0]);
+    for (let i = 0; i < count; ++i) {
+      const [place, change, text] = answer.slice(1 + i * 3, 4 + i * 3);
+      const box = boxes[Number(place)];
+      if (change === 'text') {
+        box.value = text;
+      } else if (change === 'beginning') {
         if (document.activeElement === box) box.setSelectionRange(0, 0);
         box.scrollLeft = 0;
+      } else if (change === 'tooltip') {
+        if (text) box.title = text;
+        else box.removeAttribute('title');
       }
-    });
-    const [message, spoken] = answer.slice(boxes.length * 5);
-    // A polite announcement of the same words is read after the current one.
+    }
+    const [message, spoken] = answer.slice(1 + count * 3);
+    // Emptied first, so that the same results twice are announced twice.
     announcement.textContent = '';
     if (spoken) setTimeout(() => { announcement.textContent = spoken; }, 50);
     if (message) {
@@ -79,6 +81,8 @@
       apply(exports, exports.quilora_ok());
     });
     clear.addEventListener('click', () => apply(exports, exports.quilora_clear()));
+    // A tooltip tells what OK found: it goes once the box is edited.
+    for (const box of boxes) box.addEventListener('input', () => box.removeAttribute('title'));
     document.getElementById('report-close').addEventListener('click', () => report.close());
     for (const query of ['(prefers-color-scheme: dark)', '(forced-colors: active)']) {
       matchMedia(query).addEventListener('change', () => chooseColours(exports));
