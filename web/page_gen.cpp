@@ -306,17 +306,18 @@ std::string Css() {
     }
   }
   // On a narrow screen the controls flow into one column of caption, box and
-  // unit rows, the banner first, so nothing lies beyond the screen's width.
+  // unit rows, the banner first and scaled to the width, so nothing lies
+  // beyond the screen's width.
   css << "@media (max-width:" << Pixels(form::kClientWidthTwips - 1) << "){\n"
       << "#Form1{width:auto;height:auto;display:grid;grid-template-columns:auto minmax(6em,1fr) "
          "auto;gap:6px 8px;padding:8px;align-items:center}\n"
       << "#Form1>*{position:static;width:auto!important;height:auto!important;min-height:24px}\n"
       << "#Form1>.frame{display:none}\n"
       << "#Form1>input,#Form1>button{min-height:36px;font-size:16px}\n"
-      << "#Form1>.label{white-space:normal}\n"
+
       << "#Form1>h1,#Form1>h2,#Form1>p,#Picture1{grid-column:1/-1}\n"
       << "#Picture1{order:-1}\n"
-      << "#Picture1>img{margin:0 auto;max-width:none}\n"
+      << "#Picture1>img{width:100%;height:auto}\n"
       << "}\n"
       << "@media (forced-colors:active){.frame{border-color:CanvasText}}\n";
   return css.str();
