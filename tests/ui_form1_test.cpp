@@ -21,7 +21,7 @@
 #include "qt/form1.h"
 #include "qt/form_qt.h"
 #include "qt/widgets.h"
-#include "tests/contrast/window_contrast.h"
+#include "contrast/window_contrast.h"
 
 namespace {
 
