@@ -167,9 +167,9 @@ int main(int argc, char** argv) {
     const auto ours = Calculate(t);
     const auto naive = NaiveCalculate(t);
     if (ours.VovovPanelText != naive.panel || ours.BatteryCapacityText != naive.battery) {
-      std::fprintf(stderr, "Calculate and the naive version disagree on %s %s %s %s %s %s\n",
-                   t[0].c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str(), t[4].c_str(),
-                   t[5].c_str());
+      std::fprintf(stderr, "Calculate and the naive version disagree on");
+      for (const std::string& text : t) std::fprintf(stderr, " %s", text.c_str());
+      std::fprintf(stderr, "\n");
       return 1;
     }
   }

@@ -1,6 +1,6 @@
 # Shared by the scripts that build and test the page: Emscripten, Node and
 # Chromium from Debian, the page's npm packages from their lock file.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it
 
 QUILORA_WEB_BUILD=${QUILORA_WEB_BUILD:-$QUILORA_ROOT/build-web}
 QUILORA_WEB_TESTS=$QUILORA_ROOT/tests/web
