@@ -16,12 +16,12 @@
 #include <string>
 #include <string_view>
 
+#include "contrast/window_contrast.h"
 #include "form/commands.h"
 #include "form/controls.h"
 #include "qt/form1.h"
 #include "qt/form_qt.h"
 #include "qt/widgets.h"
-#include "tests/contrast/window_contrast.h"
 
 namespace {
 
