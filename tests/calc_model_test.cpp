@@ -10,6 +10,7 @@
 #include <string>
 
 #include "calc/sizing.h"
+#include "calc_texts.h"
 
 namespace {
 
@@ -89,11 +90,11 @@ class ModelPhase {
   std::optional<ArithmeticFault> fault_;
 };
 
-calc::CalculationOutcome Model(const std::array<std::string, 6>& texts) {
+calc::CalculationOutcome Model(const calc_test::Texts& texts) {
   calc::CalculationOutcome out;
-  Real in[6];
-  for (int i = 0; i < 6; ++i) {
-    mpfr_set_d(in[i].get(), ModelRead(texts[static_cast<std::size_t>(i)]), MPFR_RNDN);
+  Real in[calc::kSizingFieldCount];
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    mpfr_set_d(in[i].get(), ModelRead(texts[i]), MPFR_RNDN);
     if (mpfr_inf_p(in[i].get())) out.Fault = ArithmeticFault::Overflow;
   }
   if (out.Fault) return out;
@@ -174,10 +175,10 @@ std::string Describe(const calc::CalculationOutcome& o) {
 TEST(CalculateModel, MatchesMpfrOnGeneratedInputs) {
   TextGenerator gen(0x5eed2026);
   for (int round = 0; round < 300000; ++round) {
-    std::array<std::string, 6> t;
+    calc_test::Texts t;
     for (auto& s : t) s = gen.Next();
     const calc::CalculationOutcome expected = Model(t);
-    const calc::CalculationOutcome actual = calc::Calculate(t[0], t[1], t[2], t[3], t[4], t[5]);
+    const calc::CalculationOutcome actual = calc_test::Calculate(t);
     ASSERT_EQ(Describe(expected), Describe(actual))
         << "inputs: " << t[0] << ", " << t[1] << ", " << t[2] << ", " << t[3] << ", " << t[4]
         << ", " << t[5];
@@ -186,16 +187,16 @@ TEST(CalculateModel, MatchesMpfrOnGeneratedInputs) {
 
 TEST(CalculateModel, MatchesMpfrAtTheEdgesOfTheRange) {
   // Results that land on subnormals, on the largest double and just past it.
-  const std::array<std::array<std::string, 6>, 6> cases = {{
+  const calc_test::Texts cases[] = {
       {"1e-160", "1e-160", "1", "1", "0", "100"},
       {"2.2250738585072014e-308", "0.5", "1", "3", "0", "100"},
       {"1.7976931348623157e308", "1", "1.885", "1", "0", "100"},
       {"1.7976931348623157e308", "1", "1.884", "1", "0", "100"},
       {"4.9e-324", "4.9e-324", "4.9e-324", "4.9e-324", "4.9e-324", "4.9e-324"},
       {"1e300", "1e300", "1e300", "1e300", "1e300", "1e300"},
-  }};
+  };
   for (const auto& t : cases) {
-    EXPECT_EQ(Describe(Model(t)), Describe(calc::Calculate(t[0], t[1], t[2], t[3], t[4], t[5])))
+    EXPECT_EQ(Describe(Model(t)), Describe(calc_test::Calculate(t)))
         << t[0] << ", " << t[1] << ", " << t[2] << ", " << t[3] << ", " << t[4] << ", " << t[5];
   }
 }

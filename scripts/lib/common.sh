@@ -1,5 +1,5 @@
 # Shared by the set-up scripts: installs missing Debian packages and builds.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it
 
 QUILORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 QUILORA_BUILD=${QUILORA_BUILD:-$QUILORA_ROOT/build}
@@ -19,6 +19,7 @@ QUILORA_TEST_PACKAGES=(
   weston sway openbox mutter libglib2.0-bin xwayland
   at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi
   qt6-gtk-platformtheme qt6ct
+  clang-format shellcheck
 )
 
 # Installs whichever of the given packages are missing (apt-get, through sudo
@@ -48,7 +49,7 @@ QUILORA_WINDOWS_PACKAGES=(
 
 # Packages that only CI's checks need.
 QUILORA_CI_PACKAGES=(
-  git clang libclang-rt-14-dev clang-format
+  git clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
   lintian devscripts gdb
   "${QUILORA_WINDOWS_PACKAGES[@]}"
@@ -70,6 +71,27 @@ build_project() {
   export_source_date_epoch
   cmake -S "$QUILORA_ROOT" -B "$QUILORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$QUILORA_BUILD" --parallel "$(nproc)"
+}
+
+# The tracked C++ sources follow .clang-format, and the tracked shell
+# scripts pass shellcheck's warnings; from a checkout only, since the lists
+# come from git.
+check_style() {
+  if ! git -C "$QUILORA_ROOT" rev-parse --git-dir >/dev/null 2>&1; then
+    echo "not a git checkout: clang-format and shellcheck skipped"
+    return 0
+  fi
+  local scripts=() f
+  (cd "$QUILORA_ROOT" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
+  while IFS= read -r -d '' f; do
+    case ${f##*/} in
+      *.sh) scripts+=("$f") ;;
+      *.*) ;;
+      *) head -n 1 "$QUILORA_ROOT/$f" | grep -qE '^#!.*\b(ba)?sh\b' && scripts+=("$f") ;;
+    esac
+  done < <(git -C "$QUILORA_ROOT" ls-files -z)
+  (cd "$QUILORA_ROOT" && shellcheck --severity=warning "${scripts[@]}")
+  echo "style: clang-format and shellcheck clean (${#scripts[@]} scripts)"
 }
 
 # Makes the Debian package and its -dbgsym debug package from the build in

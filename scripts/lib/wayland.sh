@@ -1,6 +1,6 @@
 # Headless Wayland compositors for the tests and benchmarks, each on a private
 # runtime folder.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it
 
 # Makes a private runtime folder in WAYLAND_RUNTIME; the compositors started
 # below are stopped and the folder removed by stop_compositors.
