@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -92,9 +93,13 @@ bool WaitFor(Condition condition, int milliseconds = 10000) {
   return condition();
 }
 
+// Streamed, not added up: GCC 12 at -O3 warns falsely (-Wrestrict) about
+// a literal put in front of a temporary string.
 std::string RectText(const RECT& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
-         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + ")";
+  std::ostringstream text;
+  text << '(' << r.left << ',' << r.top << ' ' << r.right - r.left << 'x' << r.bottom - r.top
+       << ')';
+  return text.str();
 }
 
 // Wine reads the screen's density from these at each program's start.
