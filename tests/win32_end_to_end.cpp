@@ -172,7 +172,9 @@ void CheckIconGroup(const std::wstring& exe) {
   };
   const BYTE* group = resource(win32ui::kIconName, RT_GROUP_ICON, nullptr);
   std::set<int> sizes;
-  std::string listed, wrong;
+  // Streams rather than string sums, which GCC 12 misreads as overlapping
+  // copies (-Wrestrict) when optimising.
+  std::ostringstream listed, wrong;
   if (group) {
     const WORD count = *reinterpret_cast<const WORD*>(group + 4);
     const auto* entries = reinterpret_cast<const IconGroupEntry*>(group + 6);
@@ -185,14 +187,12 @@ void CheckIconGroup(const std::wstring& exe) {
       // A BMP image starts with its BITMAPINFOHEADER; the bit count is at 14.
       const bool bmp32 = image && bytes > 40 && *reinterpret_cast<const DWORD*>(image) == 40 &&
                          *reinterpret_cast<const WORD*>(image + 14) == 32;
-      listed += " " + std::to_string(size) + (png ? " PNG," : bmp32 ? " BMP," : " other,");
-      if (entries[i].bitCount != 32 || (size == 256 ? !png : !bmp32)) {
-        wrong += " " + std::to_string(size);
-      }
+      listed << ' ' << size << (png ? " PNG," : bmp32 ? " BMP," : " other,");
+      if (entries[i].bitCount != 32 || (size == 256 ? !png : !bmp32)) wrong << ' ' << size;
     }
   }
-  Check(sizes == std::set<int>{16, 20, 24, 32, 40, 48, 64, 256} && wrong.empty(),
-        "icon group holds 16 to 48, 64 and 256 at 32 bits, 256 as PNG:" + listed);
+  Check(sizes == std::set<int>{16, 20, 24, 32, 40, 48, 64, 256} && wrong.str().empty(),
+        "icon group holds 16 to 48, 64 and 256 at 32 bits, 256 as PNG:" + listed.str());
   if (module) FreeLibrary(module);
 }
 
