@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "calc/sizing.h"
+#include "conversions.h"
 
 namespace calc {
 
@@ -17,10 +18,7 @@ namespace {
 // Every double, but the precision form of to_chars costs several times the
 // shortest form: kept for the values that the shortest digits cannot decide.
 std::string FormatAtFullPrecision(double value) {
-  char buffer[32];
-  const auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-  std::string text(buffer, ec == std::errc{} ? end : buffer);
+  std::string text = detail::FormatGeneral15(value);
   std::transform(text.begin(), text.end(), text.begin(), [](char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   });
@@ -149,6 +147,10 @@ std::string FormatNumber(double value) {
 #if defined(__SIZEOF_INT128__)
   if (auto fixed = FormatFixedExactly(value)) return *std::move(fixed);
 #endif
+#if QUILORA_CALC_C_CONVERSIONS
+  // Without the shortest form, printf's digits for every other value.
+  return FormatAtFullPrecision(value);
+#else
 
   // "d.ddde+XX" or "de+XX": the point is overwritten so that the digits
   // stand together, and the exponent has two or three digits.
@@ -182,6 +184,7 @@ std::string FormatNumber(double value) {
     while (digits[count - 1] == '0') --count;
   }
   return LayOut(value < 0, digits, count, exponent);
+#endif
 }
 
 }  // namespace calc

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "calc/sizing.h"
+#include "conversions.h"
 
 namespace calc {
 namespace {
@@ -183,14 +184,8 @@ double ReadNumber(std::string_view text) {
   }
   number[kept] = 'e';
   char* const numberEnd = std::to_chars(number + kept + 1, number + sizeof number, scale).ptr;
-
-  double value = 0;
-  const auto [parsed, ec] = std::from_chars(number, numberEnd, value, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range) {
-    value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-  } else if (ec != std::errc{} || parsed != numberEnd) {
-    value = 0.0;  // cannot happen for the text built above
-  }
+  const double value = detail::ReadScientific(number, numberEnd)
+                           .value_or(magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0);
   return negative ? -value : value;
 }
 

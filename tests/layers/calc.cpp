@@ -8,3 +8,6 @@
                                                             __has_include("app/display_check.h")
 #error "the calculation reaches a header of a layer above it"
 #endif
+#if __has_include("web/page_api.h")
+#error "a layer reaches the page builder's header"
+#endif

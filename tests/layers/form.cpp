@@ -8,3 +8,6 @@
                                               __has_include("app/display_check.h")
 #error "the description reaches a builder's or the program's header"
 #endif
+#if __has_include("web/page_api.h")
+#error "a layer reaches the page builder's header"
+#endif

@@ -9,3 +9,6 @@
                                               __has_include("app/wayland_decorations.h")
 #error "the Qt builder reaches the Win32 builder's or the program's headers"
 #endif
+#if __has_include("web/page_api.h")
+#error "a layer reaches the page builder's header"
+#endif

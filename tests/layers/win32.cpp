@@ -7,3 +7,6 @@
                                                  __has_include("app/display_check.h")
 #error "the Win32 builder reaches the Qt builder's or the program's headers"
 #endif
+#if __has_include("web/page_api.h")
+#error "a layer reaches the page builder's header"
+#endif

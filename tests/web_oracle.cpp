@@ -1,0 +1,54 @@
+// What the page's WebAssembly module must answer, computed natively, for the
+// comparison in tests/web/compare.mjs: each input line holds the eight box
+// texts, hex-encoded UTF-8 separated by blanks ("-" for an empty text); each
+// output line holds the answer to OK (web/page_api.h), hex-encoded.
+#include <array>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "form/controls.h"
+#include "web/page_api.h"
+
+namespace {
+
+std::string FromHex(const std::string& hex) {
+  if (hex == "-") return {};
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  }
+  return out;
+}
+
+std::string ToHex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  return hex;
+}
+
+}  // namespace
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  std::array<std::string, form::kBoxes.size()> texts;
+  std::size_t filled = 0;
+  std::string field;
+  while (std::cin >> field) {
+    texts[filled++] = FromHex(field);
+    if (filled < texts.size()) continue;
+    std::array<std::string_view, form::kBoxes.size()> views;
+    for (std::size_t i = 0; i < views.size(); ++i) views[i] = texts[i];
+    std::cout << ToHex(web::OkAnswer(views)) << '\n';
+    filled = 0;
+  }
+  return 0;
+}
