@@ -180,6 +180,9 @@ std::vector<ReadCase> HugeCases() {
   auto lowered = [&](const std::string& tie) {  // just below it: ...4999...
     return tie.substr(0, tie.size() - 1) + "4" + nines + farExponent;
   };
+  // A literal is never put in front of a temporary string here but the
+  // string appended to it: GCC 12 at -O3 warns falsely (-Wrestrict) about
+  // the insertion that the former inlines.
   return {
       // Halfway cases that a digit millions of places away decides.
       {tieAtOne, 1.0},
@@ -207,16 +210,17 @@ std::vector<ReadCase> HugeCases() {
       // Millions of integer digits overflow unless an exponent brings them
       // back.
       {std::string(kMillions, '7'), kInf},
-      {"-" + std::string(kMillions, '7'), -kInf},
+      {std::string("-").append(kMillions, '7'), -kInf},
       {"1" + zeros + "e-" + std::to_string(kMillions), 1.0},
       {std::string(kMillions, '7') + "e-" + std::to_string(kMillions - 1), 70.0 / 9.0},
       // Blanks between the digits and after them.
       {Spaced(tieAtOne + zeros + "1"), aboveOne},
       {Spaced("1" + zeros + "e-" + std::to_string(kMillions)), 1.0},
       {Spaced(std::string(kMillions, '7')), kInf},
-      {"100" + std::string(kMillions, ' '), 100.0},
-      {"100" + std::string(kMillions, ' ') + "5", 1005.0},
-      {"1" + std::string(kMillions, '\n') + "\t 2" + std::string(kMillions, ' ') + "V", 12.0},
+      {std::string("100").append(kMillions, ' '), 100.0},
+      {std::string("100").append(kMillions, ' ').append("5"), 1005.0},
+      {std::string("1").append(kMillions, '\n').append("\t 2").append(kMillions, ' ').append("V"),
+       12.0},
   };
 }
 

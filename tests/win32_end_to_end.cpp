@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdio>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -91,9 +92,13 @@ bool WaitFor(Condition condition, int milliseconds = 10000) {
   return condition();
 }
 
+// Streamed, not added up: GCC 12 at -O3 warns falsely (-Wrestrict) about
+// a literal put in front of a temporary string.
 std::string RectText(const RECT& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
-         std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + ")";
+  std::ostringstream text;
+  text << '(' << r.left << ',' << r.top << ' ' << r.right - r.left << 'x' << r.bottom - r.top
+       << ')';
+  return text.str();
 }
 
 // Wine reads the screen's density from these at each program's start.
@@ -167,12 +172,10 @@ void CheckIconGroup(const std::wstring& exe) {
     for (WORD i = 0; i < count; ++i)
       images.insert({entries[i].width, entries[i].height, entries[i].bitCount});
   }
-  std::string listed;
-  for (const auto& [w, h, bits] : images) {
-    listed += " " + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(bits);
-  }
+  std::ostringstream listed;
+  for (const auto& [w, h, bits] : images) listed << ' ' << w << 'x' << h << 'x' << bits;
   Check(images == std::set<std::tuple<int, int, int>>{{16, 16, 24}, {32, 32, 24}},
-        "icon group holds 16x16 and 32x32 at 24 bits:" + listed);
+        "icon group holds 16x16 and 32x32 at 24 bits:" + listed.str());
   if (module) FreeLibrary(module);
 }
 
