@@ -42,15 +42,6 @@ Function DllFunction(HMODULE module, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
 }
 
-// The boxes' and the banner's: the first screen reader's question to one of
-// them makes the form's annotations before the answer.
-LRESULT CALLBACK AnnotatingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                UINT_PTR id, DWORD_PTR) {
-  if (message == WM_GETOBJECT) SendMessageW(GetParent(window), kAnnotateMessage, 0, 0);
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, AnnotatingProc, id);
-  return DefSubclassProc(window, message, wParam, lParam);
-}
-
 std::wstring Widen(std::string_view utf8) {
   if (utf8.empty()) return {};
   const int size = static_cast<int>(utf8.size());
@@ -98,25 +89,48 @@ std::uint32_t ToRgb(COLORREF c) {
   return (std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) | GetBValue(c);
 }
 
+std::uint32_t WindowBackground() {
+  return ToRgb(GetSysColor(SystemColourIndex(form::kWindowBackground)));
+}
+
 // A fixed colour stays only where it stands out from the window as much as
 // its text needs under the current system colours; otherwise its role shows.
 COLORREF ForegroundOf(const ControlSpec& control) {
-  switch (control.foreground.source) {
+  const Colour shown = form::ShownForeground(control, WindowBackground());
+  switch (shown.source) {
     case Colour::Source::Default:
       return GetSysColor(COLOR_WINDOWTEXT);
     case Colour::Source::Role:
-      return GetSysColor(SystemColourIndex(control.foreground.role));
-    case Colour::Source::Rgb: {
-      const std::uint32_t fixed = control.foreground.rgb;
-      const std::uint32_t background =
-          ToRgb(GetSysColor(SystemColourIndex(form::kWindowBackground)));
-      if (form::ShowsFixedColour(control, background)) {
-        return RGB((fixed >> 16) & 0xFF, (fixed >> 8) & 0xFF, fixed & 0xFF);
-      }
-      return GetSysColor(SystemColourIndex(control.foreground.role));
-    }
+      return GetSysColor(SystemColourIndex(shown.role));
+    case Colour::Source::Rgb:
+      return RGB((shown.rgb >> 16) & 0xFF, (shown.rgb >> 8) & 0xFF, shown.rgb & 0xFF);
   }
   return GetSysColor(COLOR_WINDOWTEXT);
+}
+
+// The boxes' and the banner's window procedure on top of their own: the
+// first screen reader's question to one of them makes the form's
+// annotations, and a box whose outline fades into the window is outlined
+// anew (refData: 1 for a box).
+LRESULT CALLBACK ChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                           DWORD_PTR isBox) {
+  if (message == WM_GETOBJECT) SendMessageW(GetParent(window), kAnnotateMessage, 0, 0);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, ChildProc, id);
+  if (message == WM_NCPAINT && isBox) {
+    const LRESULT painted = DefSubclassProc(window, message, wParam, lParam);
+    // The sunken edge's outer line, in the button shadow colour at its top
+    // and left, is what shows a box against the window.
+    if (form::OutlineFades(ToRgb(GetSysColor(COLOR_BTNSHADOW)), WindowBackground())) {
+      RECT edge;
+      GetWindowRect(window, &edge);
+      OffsetRect(&edge, -edge.left, -edge.top);
+      HDC dc = GetWindowDC(window);
+      FrameRect(dc, &edge, GetSysColorBrush(COLOR_WINDOWTEXT));
+      ReleaseDC(window, dc);
+    }
+    return painted;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 RECT PixelRect(const form::Rect& twips, UINT dpi) {
@@ -276,8 +290,8 @@ void Form1::Build() {
   }
 
   // A screen reader's first question to any of them makes the annotations.
-  for (HWND box : controls_.boxes()) SetWindowSubclass(box, AnnotatingProc, 0, 0);
-  SetWindowSubclass(controls_.banner, AnnotatingProc, 0, 0);
+  for (HWND box : controls_.boxes()) SetWindowSubclass(box, ChildProc, 0, 1);
+  SetWindowSubclass(controls_.banner, ChildProc, 0, 0);
   Layout(GetDpiForWindow(window_));
 }
 
@@ -670,7 +684,9 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SYSCOLORCHANGE:
-      InvalidateRect(window_, nullptr, TRUE);
+      // The boxes' outlines too, which may now fade or no longer.
+      RedrawWindow(window_, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
       break;
     case WM_DPICHANGED: {
       Layout(HIWORD(wParam));
