@@ -72,8 +72,9 @@ void PrintJson() {
   std::printf("  \"boxes\": [");
   const auto& boxes = form::kBoxes;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    std::printf("%s{\"caption\": %s, \"unit\": %s}", i ? ", " : "",
-                JsonQuoted(boxes[i].Caption()).c_str(), JsonQuoted(boxes[i].Unit()).c_str());
+    std::printf("%s{\"caption\": %s, \"unit\": %s, \"spoken_unit\": %s}", i ? ", " : "",
+                JsonQuoted(boxes[i].Caption()).c_str(), JsonQuoted(boxes[i].Unit()).c_str(),
+                JsonQuoted(boxes[i].SpokenUnit()).c_str());
   }
   std::printf("]\n}\n");
 }

@@ -13,6 +13,7 @@
 #include "calc/sizing.h"
 #include "form/contrast.h"
 #include "form/fault_message.h"
+#include "qt/accessibility.h"
 #include "qt/form_qt.h"
 #include "qt/widgets.h"
 #include "qt/window_frame.h"
@@ -85,7 +86,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), controls_(build()) {
   // Screen readers name each box by its caption and describe it by its unit.
   const auto describe = [&](qtui::TextBox* box, const form::BoxSpec& names) {
     box->setAccessibleName(toQString(names.Caption()));
-    box->setAccessibleDescription(toQString(names.Unit()));
+    box->setAccessibleDescription(QString::fromStdString(names.SpokenUnit()));
     static_cast<QLabel*>(controls_[names.caption])->setBuddy(box);
   };
   const auto boxes = controls_.boxes();
@@ -107,6 +108,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), controls_(build()) {
 
 Form1Controls Form1::build() {
   InitQuiloraAssets();
+  qtui::installAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(toQString(form::kTitle));
   setWindowIcon(applicationIcon());
