@@ -103,9 +103,7 @@ class TextBoxAccessible : public QAccessibleWidget,
     start = std::clamp(start, 0, count);
     end = std::clamp(end, start, count);
     if (start == 0 && end == count) return box()->setText(text);  // all the reader sees
-    QString whole = box()->fullText();
-    whole.replace(box()->shownFrom() + start, end - start, text);
-    box()->setText(whole);
+    box()->replaceInWhole(box()->shownFrom() + start, end - start, text);
   }
 
  private:

@@ -224,6 +224,14 @@ void TextBox::reshow(bool force) {
   updating_ = false;
 }
 
+void TextBox::replaceInWhole(qsizetype start, qsizetype length, const QString& with) {
+  QString whole = text_;
+  whole.replace(start, length, with);
+  setText(whole);
+  cursor_ = anchor_ = start + with.size();
+  reshow(true);
+}
+
 QRect TextBox::characterRect(int offset) const {
   const QString shown = text();
   if (offset < 0 || offset >= shown.size()) return {};

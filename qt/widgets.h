@@ -111,6 +111,9 @@ class TextBox : public QLineEdit {
   void showBeginning();
   // Where the stretch that the line edit holds begins in Text().
   qsizetype shownFrom() const { return from_; }
+  // Replaces `length` characters of the whole text from `start` and puts
+  // the cursor after what was put in, with the stretch around it.
+  void replaceInWhole(qsizetype start, qsizetype length, const QString& with);
   // Where a character of the stretch is drawn, in the box's coordinates;
   // null outside the stretch. Measured from the cursor in the box's font.
   QRect characterRect(int offset) const;
