@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "assets/assets.h"
-#include "calc/sizing.h"
 #include "form/contrast.h"
-#include "form/fault_message.h"
 #include "qt/accessibility.h"
 #include "qt/form_qt.h"
 #include "qt/widgets.h"
@@ -68,19 +67,7 @@ QIcon applicationIcon() {
   return icon;
 }
 
-template <class Widget>
-Widget* as(const std::array<QWidget*, form::kControlCount>& all, form::ControlId id) {
-  return static_cast<Widget*>(all[id.row]);
-}
-
 }  // namespace
-
-std::array<qtui::TextBox*, form::kBoxes.size()> Form1Controls::boxes() const {
-  std::array<qtui::TextBox*, form::kBoxes.size()> eight{};
-  for (std::size_t i = 0; i < eight.size(); ++i)
-    eight[i] = as<qtui::TextBox>(all, form::kBoxes[i].box);
-  return eight;
-}
 
 Form1::Form1(QWidget* parent) : QWidget(parent), controls_(build()) {
   // Screen readers name each box by its caption and describe it by its unit.
@@ -118,19 +105,12 @@ Form1Controls Form1::build() {
   setBackgroundRole(qtui::paletteRole(form::kWindowBackground));
   setAutoFillBackground(true);
 
-  Form1Controls made;
+  std::array<QWidget*, form::kControlCount> made{};
   // Created back to front: each new sibling lies in front of those before it.
   for (std::size_t row = form::kControlCount; row-- > 0;) {
-    made.all[row] = create(form::kControls[row]);
+    made[row] = create(form::kControls[row]);
   }
-  for (std::size_t i = 0; i < form::kInputs.size(); ++i) {
-    made.inputs[i] = as<qtui::TextBox>(made.all, form::kInputs[i].names.box);
-  }
-  made.vovovPanel = as<qtui::TextBox>(made.all, form::kPanelResult.box);
-  made.batteryCapacity = as<qtui::TextBox>(made.all, form::kBatteryResult.box);
-  made.ok = as<qtui::PushButton>(made.all, form::kOkButton);
-  made.clear = as<qtui::PushButton>(made.all, form::kClearButton);
-  return made;
+  return Form1Controls::From(made);
 }
 
 QWidget* Form1::create(const ControlSpec& control) {
@@ -199,37 +179,38 @@ void Form1::followColourScheme() {
 }
 
 void Form1::ok() {
-  controls_.vovovPanel->setText(QString::number(form::kPanelPlaceholder));
-  std::array<std::string, form::kInputs.size()> texts;
-  std::array<std::string_view, form::kInputs.size()> views;
+  std::array<std::string, form::kBoxes.size()> texts;
+  std::array<std::string_view, form::kBoxes.size()> views;
+  const auto boxes = controls_.boxes();
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    texts[i] = controls_.inputs[i]->fullText().toStdString();
+    texts[i] = boxes[i]->fullText().toStdString();
     views[i] = texts[i];
   }
-  const calc::CalculationOutcome outcome = calc::Calculate(views);
-  if (outcome.VovovPanelText) {
-    controls_.vovovPanel->setText(QString::fromStdString(*outcome.VovovPanelText));
-  }
-  if (outcome.BatteryCapacityText) {
-    controls_.batteryCapacity->setText(QString::fromStdString(*outcome.BatteryCapacityText));
-  }
-  // setText leaves the cursor at the end, and a box too narrow for its text
-  // would show only the tail of a number. A result that still does not fit
-  // is whole in its tooltip.
-  for (qtui::TextBox* box : controls_.boxes()) box->showBeginning();
-  for (qtui::TextBox* result : {controls_.vovovPanel, controls_.batteryCapacity}) {
-    result->setToolTip(result->fullText());
-  }
-  if (outcome.Fault) reportFault(QString::fromStdString(form::FaultMessage(outcome)));
+  apply(form::Ok(views));
 }
 
-void Form1::clearAll() {
-  // setText, unlike clear(), also drops the box's undo history, which would
-  // otherwise keep every text ever typed or pasted for the life of the window.
-  for (qtui::TextBox* box : controls_.boxes()) {
-    box->setText(QString());
-    box->setToolTip(QString());
+void Form1::clearAll() { apply(form::Clear()); }
+
+void Form1::apply(const form::Command& command) {
+  const auto boxes = controls_.boxes();
+  for (const form::BoxChange& c : command.changes) {
+    qtui::TextBox* box = boxes[c.box];
+    switch (c.change) {
+      case form::Change::SetText:
+        // setText, unlike clear(), also drops the box's undo history, which
+        // would otherwise keep every text ever typed or pasted for the life
+        // of the window.
+        box->setText(QString::fromStdString(c.text));
+        break;
+      case form::Change::ShowBeginning:
+        box->showBeginning();
+        break;
+      case form::Change::SetToolTip:
+        box->setToolTip(QString::fromStdString(c.text));
+        break;
+    }
   }
+  if (command.report) reportFault(QString::fromStdString(*command.report));
 }
 
 void Form1::reportFault(const QString& message) {

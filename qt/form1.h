@@ -2,33 +2,22 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
 #include <utility>
 #include <vector>
 
-#include "form/controls.h"
+#include "form/commands.h"
 
 class QMessageBox;
 
 namespace qtui {
+class PictureBox;
 class PushButton;
 class TextBox;
 }  // namespace qtui
 
 // What the window's code works with, handed back when the window is built.
-struct Form1Controls {
-  std::array<qtui::TextBox*, form::kInputs.size()> inputs{};  // in calc::SizingField order
-  qtui::TextBox* vovovPanel = nullptr;
-  qtui::TextBox* batteryCapacity = nullptr;
-  qtui::PushButton* ok = nullptr;
-  qtui::PushButton* clear = nullptr;
-  // Each control of the description, by its row.
-  std::array<QWidget*, form::kControlCount> all{};
-
-  QWidget* operator[](form::ControlId id) const { return all[id.row]; }
-  // The eight boxes: the inputs, then the two results.
-  std::array<qtui::TextBox*, form::kBoxes.size()> boxes() const;
-};
+using Form1Controls =
+    form::Controls<QWidget*, qtui::TextBox*, qtui::PushButton*, qtui::PictureBox*>;
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -40,15 +29,14 @@ class Form1 : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private slots:
-  // OK: shows the placeholder in the panel box, calculates, writes what was
-  // computed and then reports a fault, if any.
+  // OK and Clear: apply what the description's commands change.
   void ok();
-  // Clear: empties the eight boxes.
   void clearAll();
 
  private:
   Form1Controls build();
   QWidget* create(const form::ControlSpec& control);
+  void apply(const form::Command& command);
   void reportFault(const QString& message);
   // Fixed colours and the boxes' outlines that the current scheme allows.
   void followColourScheme();

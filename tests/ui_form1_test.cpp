@@ -10,8 +10,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "form/commands.h"
 #include "form/controls.h"
 #include "qt/form1.h"
 #include "qt/form_qt.h"
@@ -91,6 +96,20 @@ class Form1Test : public QObject {
   qtui::PushButton* Clear() { return form_->controls().clear; }
   void Fill(const QStringList& texts) {
     for (int i = 0; i < texts.size(); ++i) Box(i + 1)->setText(texts[i]);
+  }
+  // The eight boxes' texts, as the window hands them to its commands.
+  std::array<std::string, form::kBoxes.size()> Texts() {
+    std::array<std::string, form::kBoxes.size()> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      texts[i] = form_->controls().boxes()[i]->fullText().toStdString();
+    }
+    return texts;
+  }
+  static std::array<std::string_view, form::kBoxes.size()> Views(
+      const std::array<std::string, form::kBoxes.size()>& texts) {
+    std::array<std::string_view, form::kBoxes.size()> views;
+    for (std::size_t i = 0; i < texts.size(); ++i) views[i] = texts[i];
+    return views;
   }
 
  private slots:
@@ -396,48 +415,85 @@ class Form1Test : public QObject {
   void faultReport_data() {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("panel");
-    QTest::addColumn<QString>("message");
-    const QString panelFailed = QStringLiteral(
-        "\nVovov Panel shows 0 and Battery Capacity keeps its earlier value until the calculation "
-        "succeeds.");
-    const QString batteryFailed = QStringLiteral(
-        "\nBattery Capacity keeps its earlier value until the calculation succeeds.");
-    QTest::newRow("all empty")
-        << QStringList{"", "", "", "", "", ""} << "0"
-        << "Invalid operation.\nLocal Vovov Irradiation, Battery Voltage and "
-           "Battery DOD must be a number other than 0." +
-               panelFailed;
-    QTest::newRow("not numbers") << QStringList{"100", "5", "abc", "12", "3", "x"} << "0"
-                                 << "Division by zero.\nLocal Vovov Irradiation and Battery DOD "
-                                    "must be a number other than 0." +
-                                        panelFailed;
-    QTest::newRow("no DOD") << QStringList{"100", "5", "5", "12", "3", ""} << "188.5"
-                            << "Division by zero.\nBattery DOD must be a number other than 0." +
-                                   batteryFailed;
-    QTest::newRow("voltage 0")
-        << QStringList{"100", "5", "5", "0", "3", "50"} << "0"
-        << "Division by zero.\nBattery Voltage must be a number other than 0." + panelFailed;
-    QTest::newRow("huge") << QStringList{"100", "1e999", "5", "12", "3", "50"} << "0"
-                          << "Overflow.\nThe number in Working Time/day is too large." +
-                                 panelFailed;
+    QTest::newRow("all empty") << QStringList{"", "", "", "", "", ""} << "0";
+    QTest::newRow("not numbers") << QStringList{"100", "5", "abc", "12", "3", "x"} << "0";
+    QTest::newRow("no DOD") << QStringList{"100", "5", "5", "12", "3", ""} << "188.5";
+    QTest::newRow("voltage 0") << QStringList{"100", "5", "5", "0", "3", "50"} << "0";
+    QTest::newRow("huge") << QStringList{"100", "1e999", "5", "12", "3", "50"} << "0";
     QTest::newRow("result too large")
-        << QStringList{"1e300", "1e10", "1e10", "1", "0", "100"} << "1.885E+300"
-        << "Overflow.\nThe Battery Capacity result is too large." + batteryFailed;
+        << QStringList{"1e300", "1e10", "1e10", "1", "0", "100"} << "1.885E+300";
   }
   void faultReport() {
     QFETCH(QStringList, inputs);
     QFETCH(QString, panel);
-    QFETCH(QString, message);
     Fill(inputs);
     Box(7)->setText(QStringLiteral("old panel"));
     Box(8)->setText(QStringLiteral("old battery"));
+    // The wording is the description's (its own tests pin it).
+    const std::optional<std::string> report = form::Ok(Views(Texts())).report;
+    QVERIFY(report);
     ModalWatcher watcher;
-    QCOMPARE(watcher.ClickAndDismiss(Ok()), message);
+    QCOMPARE(watcher.ClickAndDismiss(Ok()), QString::fromStdString(*report));
     QCOMPARE(watcher.title(), toQString(form::kFaultTitle));
     QCOMPARE(Box(7)->text(), panel);
     QCOMPARE(Box(8)->text(), QStringLiteral("old battery"));
     for (int n = 1; n <= 6; ++n) QCOMPARE(Box(n)->text(), inputs[n - 1]);
     QVERIFY(form_->isVisible());
+  }
+
+  // Whatever OK or Clear changes, the window applies: each box's text, where
+  // its view starts, its tooltip, and the report.
+  void appliesEveryChange_data() {
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<QStringList>("typed");
+    const QStringList road{"100", "5", "5", "12", "3", "50", "typed", "over"};
+    QTest::newRow("OK road") << false << road;
+    QTest::newRow("OK long texts") << false
+                                   << QStringList{"100 W for the pump and the lights in the barn",
+                                                  "5 hours every day",
+                                                  "5",
+                                                  "12 V, four batteries in parallel",
+                                                  "3",
+                                                  "50 per cent",
+                                                  "a panel typed over and over",
+                                                  "a capacity typed over and over"};
+    QTest::newRow("OK no DOD") << false
+                               << QStringList{"100", "5", "5", "12", "3", "", "", "earlier"};
+    QTest::newRow("OK every box empty") << false << QStringList(8, QString());
+    QTest::newRow("Clear") << true << road;
+  }
+  void appliesEveryChange() {
+    QFETCH(bool, clear);
+    QFETCH(QStringList, typed);
+    // Typed, so that each box's cursor stands at its end and undo has
+    // something to bring back.
+    for (int n = 1; n <= 8; ++n) QTest::keyClicks(Box(n), typed[n - 1]);
+    const std::array<std::string, form::kBoxes.size()> before = Texts();
+    const form::Command expected = clear ? form::Clear() : form::Ok(Views(before));
+    ModalWatcher watcher;
+    const QString report = watcher.ClickAndDismiss(clear ? Clear() : Ok());
+    QCOMPARE(report, expected.report ? QString::fromStdString(*expected.report) : QString());
+
+    for (std::size_t i = 0; i < form::kBoxes.size(); ++i) {
+      qtui::TextBox* box = form_->controls().boxes()[i];
+      std::string text = before[i];
+      std::string toolTip;
+      bool set = false, fromBeginning = false;
+      for (const form::BoxChange& c : expected.changes) {
+        if (c.box != i) continue;
+        if (c.change == form::Change::SetText) text = c.text, set = true;
+        if (c.change == form::Change::ShowBeginning) fromBeginning = true;
+        if (c.change == form::Change::SetToolTip) toolTip = c.text;
+      }
+      const char* name = form::kBoxes[i].box.control().name.data();
+      QVERIFY2(box->fullText() == QString::fromStdString(text), name);
+      QVERIFY2(box->toolTip() == QString::fromStdString(toolTip), name);
+      if (set) QVERIFY2(!box->isUndoAvailable(), name);
+      if (fromBeginning) {
+        QVERIFY2(box->cursorPosition() == 0, name);
+        QVERIFY2(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 8, name);
+      }
+    }
   }
 
   void eachFaultReportedAfresh() {

@@ -6,6 +6,8 @@
 //   win32_end_to_end path\to\quilora.exe
 #include <oleacc.h>
 #include <windows.h>
+// After windows.h.
+#include <commctrl.h>
 
 #include <array>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "calc/sizing.h"
+#include "form/commands.h"
 #include "form/controls.h"
 #include "form/fault_message.h"
 #include "win32/form1.h"
@@ -456,6 +459,113 @@ void CheckFaults(const Program& p) {
   }
 }
 
+// Types a text as a user would: replaced in one undoable step, with the
+// caret left at its end (EM_REPLACESEL crosses processes, as WM_SETTEXT does).
+void TypeInto(HWND box, std::string_view text) {
+  SetText(box, "");
+  const std::wstring wide = Widen(text);
+  SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+// A result box's tooltip, asked of the program's tooltip control. Its
+// messages carry pointers, so the question and the answer sit in memory of
+// the program's own.
+std::string ToolTipOf(const Program& p, HWND box) {
+  HWND tips = nullptr;
+  for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr)) != nullptr;) {
+    if (GetWindow(w, GW_OWNER) == p.form) tips = w;
+  }
+  if (!tips) return "(no tooltip control)";
+  constexpr std::size_t kChars = 4096;
+  auto* remote = static_cast<char*>(VirtualAllocEx(p.process.hProcess, nullptr,
+                                                   sizeof(TOOLINFOW) + kChars * sizeof(wchar_t),
+                                                   MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  if (!remote) return "(no memory in the program)";
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND;
+  tool.hwnd = p.form;
+  tool.uId = reinterpret_cast<UINT_PTR>(box);
+  tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof(TOOLINFOW));
+  std::wstring text(kChars, L'\0');
+  WriteProcessMemory(p.process.hProcess, remote, &tool, sizeof(tool), nullptr);
+  WriteProcessMemory(p.process.hProcess, tool.lpszText, text.data(), sizeof(wchar_t), nullptr);
+  SendMessageW(tips, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
+  ReadProcessMemory(p.process.hProcess, tool.lpszText, text.data(), kChars * sizeof(wchar_t),
+                    nullptr);
+  VirtualFreeEx(p.process.hProcess, remote, 0, MEM_RELEASE);
+  text.resize(text.find(L'\0'));
+  return Narrow(text);
+}
+
+// Whatever OK or Clear changes, the window applies: each box's text, where
+// its view starts, its tooltip, and the report (CheckFaults reads that).
+void CheckAppliesEveryChange(const Program& p) {
+  struct Case {
+    const char* name;
+    bool clear;
+    std::array<const char*, form::kBoxes.size()> typed;
+  };
+  const Case cases[] = {
+      {"OK on long texts",
+       false,
+       {"100 W for the pump and the lights in the barn", "5 hours every day", "5",
+        "12 V, four batteries in parallel", "3", "50 per cent", "a panel typed over and over",
+        "a capacity typed over and over"}},
+      {"OK then Clear", true, {"100", "5", "5", "12", "3", "50", "typed", "over"}},
+  };
+  for (const Case& c : cases) {
+    std::array<HWND, form::kBoxes.size()> boxes{};
+    std::array<std::string, form::kBoxes.size()> before;
+    std::array<std::string_view, form::kBoxes.size()> views;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      boxes[i] = Child(p, form::kBoxes[i].box);
+      TypeInto(boxes[i], c.typed[i]);
+      before[i] = TextOf(boxes[i]);
+      views[i] = before[i];
+    }
+    if (c.clear) SendMessageW(Child(p, form::kOkButton), BM_CLICK, 0, 0);  // tooltips to drop
+    const form::Command expected = c.clear ? form::Clear() : form::Ok(views);
+    Check(!expected.report, std::string(c.name) + ": nothing to report");
+    SendMessageW(Child(p, c.clear ? form::kClearButton : form::kOkButton), BM_CLICK, 0, 0);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      std::string text = c.clear ? TextOf(boxes[i]) : before[i], toolTip;
+      bool set = false, fromBeginning = false, tipped = false;
+      for (const form::BoxChange& change : expected.changes) {
+        if (change.box != i) continue;
+        if (change.change == form::Change::SetText) text = change.text, set = true;
+        if (change.change == form::Change::ShowBeginning) fromBeginning = true;
+        if (change.change == form::Change::SetToolTip) toolTip = change.text, tipped = true;
+      }
+      const std::string what =
+          std::string(c.name) + ": " + std::string(form::kBoxes[i].box.control().name);
+      Check(TextOf(boxes[i]) == text, what + " reads \"" + TextOf(boxes[i]) + "\"");
+      if (set) Check(!SendMessageW(boxes[i], EM_CANUNDO, 0, 0), what + ": nothing to undo");
+      if (fromBeginning) {
+        const auto selection = static_cast<DWORD>(SendMessageW(boxes[i], EM_GETSEL, 0, 0));
+        RECT client;
+        GetClientRect(boxes[i], &client);
+        const auto atLeft = static_cast<DWORD>(
+            SendMessageW(boxes[i], EM_CHARFROMPOS, 0, MAKELPARAM(2, client.bottom / 2)));
+        Check(selection == 0 && LOWORD(atLeft) == 0,
+              what + " shows its beginning: caret " + std::to_string(LOWORD(selection)) +
+                  ", first shown " + std::to_string(LOWORD(atLeft)));
+      }
+      if (tipped) {
+        Check(ToolTipOf(p, boxes[i]) == toolTip,
+              what + " tooltip \"" + ToolTipOf(p, boxes[i]) + "\"");
+      }
+    }
+  }
+  // The user's edit takes the tooltip away.
+  HWND panel = Child(p, form::kPanelResult.box);
+  Type(p, kExamples[0].in);
+  SendMessageW(Child(p, form::kOkButton), BM_CLICK, 0, 0);
+  const bool hadOne = !ToolTipOf(p, panel).empty();
+  TypeInto(panel, "typed");
+  Check(hadOne && ToolTipOf(p, panel).empty(), "an edited result loses its tooltip");
+}
+
 void CheckClear(const Program& p) {
   Type(p, kExamples[1].in);
   SendMessageW(Child(p, form::kOkButton), BM_CLICK, 0, 0);
@@ -505,6 +615,7 @@ int wmain(int argc, wchar_t** argv) {
         CheckKeyboard(p);
         CheckExamples(p);
         CheckFaults(p);
+        CheckAppliesEveryChange(p);
         CheckClear(p);
       }
     }

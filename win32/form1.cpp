@@ -9,9 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/sizing.h"
 #include "form/contrast.h"
-#include "form/fault_message.h"
 #include "win32/resource.h"
 
 namespace win32ui {
@@ -161,12 +159,6 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-std::array<HWND, form::kBoxes.size()> Form1Controls::boxes() const {
-  std::array<HWND, form::kBoxes.size()> eight{};
-  for (std::size_t i = 0; i < eight.size(); ++i) eight[i] = (*this)[form::kBoxes[i].box];
-  return eight;
-}
-
 Form1::Form1(HINSTANCE instance) : instance_(instance) {
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     texts_[row] = Widen(form::kControls[row].text);
@@ -220,17 +212,28 @@ void Form1::Build() {
                             CW_USEDEFAULT, 0, 0, owner_, nullptr, instance_, this);
   if (!window_) return;
 
+  std::array<HWND, form::kControlCount> made{};
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    controls_.all[row] = CreateChild(form::kControls[row], row);
+    made[row] = CreateChild(form::kControls[row], row);
   }
-  for (std::size_t i = 0; i < form::kInputs.size(); ++i) {
-    controls_.inputs[i] = controls_[form::kInputs[i].names.box];
+  controls_ = Form1Controls::From(made);
+
+  // A tooltip for each result box, shown while the pointer rests on it; an
+  // empty text shows none.
+  toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                              nullptr, instance_, nullptr);
+  for (HWND result : {controls_.vovovPanel, controls_.batteryCapacity}) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(result);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
-  controls_.vovovPanel = controls_[form::kPanelResult.box];
-  controls_.batteryCapacity = controls_[form::kBatteryResult.box];
-  controls_.ok = controls_[form::kOkButton];
-  controls_.clear = controls_[form::kClearButton];
-  controls_.banner = controls_[form::kBanner];
+  // Long results: the tooltip wraps instead of running off the screen.
+  SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, 600);
 
   // The dialog manager tabs through the children in their z-order. None of
   // them overlap, so the z-order can be the tab order.
@@ -364,6 +367,11 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       const auto from = reinterpret_cast<HWND>(lParam);
       if (HIWORD(wParam) == BN_CLICKED && from == controls_.ok) Ok();
       if (HIWORD(wParam) == BN_CLICKED && from == controls_.clear) ClearAll();
+      // A result's tooltip tells what OK found, until the user edits the box.
+      if (HIWORD(wParam) == EN_CHANGE && !applying_ &&
+          (from == controls_.vovovPanel || from == controls_.batteryCapacity)) {
+        SetToolTip(from, {});
+      }
       // IDOK from Enter in a box and IDCANCEL from Escape do nothing.
       return 0;
     }
@@ -486,30 +494,51 @@ void Form1::EndDrag() {
 }
 
 void Form1::Ok() {
-  SetText(controls_.vovovPanel, std::to_string(form::kPanelPlaceholder));
-  std::array<std::string, form::kInputs.size()> texts;
-  std::array<std::string_view, form::kInputs.size()> views;
+  std::array<std::string, form::kBoxes.size()> texts;
+  std::array<std::string_view, form::kBoxes.size()> views;
+  const auto boxes = controls_.boxes();
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    texts[i] = TextOf(controls_.inputs[i]);
+    texts[i] = TextOf(boxes[i]);
     views[i] = texts[i];
   }
-  const calc::CalculationOutcome outcome = calc::Calculate(views);
-  if (outcome.VovovPanelText) SetText(controls_.vovovPanel, *outcome.VovovPanelText);
-  if (outcome.BatteryCapacityText) SetText(controls_.batteryCapacity, *outcome.BatteryCapacityText);
-  // A box too narrow for its text shows its beginning, not where the caret was.
-  for (HWND box : controls_.boxes()) {
-    SendMessageW(box, EM_SETSEL, 0, 0);
-    SendMessageW(box, EM_SCROLLCARET, 0, 0);
-  }
-  if (outcome.Fault) ReportFault(form::FaultMessage(outcome));
+  Apply(form::Ok(views));
 }
 
-void Form1::ClearAll() {
-  for (HWND box : controls_.boxes()) {
-    SetWindowTextW(box, L"");
-    // Nor does undo bring back what was there.
-    SendMessageW(box, EM_EMPTYUNDOBUFFER, 0, 0);
+void Form1::ClearAll() { Apply(form::Clear()); }
+
+void Form1::Apply(const form::Command& command) {
+  const auto boxes = controls_.boxes();
+  applying_ = true;
+  for (const form::BoxChange& c : command.changes) {
+    HWND box = boxes[c.box];
+    switch (c.change) {
+      case form::Change::SetText:
+        SetText(box, c.text);
+        // Nor does undo bring back what was there.
+        SendMessageW(box, EM_EMPTYUNDOBUFFER, 0, 0);
+        break;
+      case form::Change::ShowBeginning:
+        SendMessageW(box, EM_SETSEL, 0, 0);
+        SendMessageW(box, EM_SCROLLCARET, 0, 0);
+        break;
+      case form::Change::SetToolTip:
+        SetToolTip(box, c.text);
+        break;
+    }
   }
+  applying_ = false;
+  if (command.report) ReportFault(*command.report);
+}
+
+void Form1::SetToolTip(HWND box, std::string_view utf8) {
+  std::wstring text = Widen(utf8);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(box);
+  tool.lpszText = text.data();
+  SendMessageW(toolTips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Form1::ReportFault(const std::string& message) const {

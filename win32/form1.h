@@ -13,8 +13,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "form/controls.h"
+#include "form/commands.h"
 #include "win32/banner.h"
 
 struct IAccPropServices;
@@ -27,22 +28,9 @@ namespace win32ui {
 inline constexpr int kFirstControlId = 100;
 constexpr int ControlIdOf(form::ControlId id) { return kFirstControlId + static_cast<int>(id.row); }
 
-// What the window's code works with, handed back when the window is built.
-struct Form1Controls {
-  std::array<HWND, form::kInputs.size()> inputs{};  // in calc::SizingField order
-  HWND vovovPanel = nullptr;
-  HWND batteryCapacity = nullptr;
-  HWND ok = nullptr;
-  HWND clear = nullptr;
-  HWND banner = nullptr;
-  // The window of each control of the description, by its row; none for the
-  // labels and frames, which are painted.
-  std::array<HWND, form::kControlCount> all{};
-
-  HWND operator[](form::ControlId id) const { return all[id.row]; }
-  // The eight boxes: the inputs, then the two results.
-  std::array<HWND, form::kBoxes.size()> boxes() const;
-};
+// What the window's code works with, handed back when the window is built;
+// labels and frames, which are painted, have no window.
+using Form1Controls = form::Controls<HWND>;
 
 class Form1 {
  public:
@@ -74,14 +62,19 @@ class Form1 {
   void MoveDrag(POINT at);
   void EndDrag();
 
+  // OK and Clear: apply what the description's commands change.
   void Ok();
   void ClearAll();
+  void Apply(const form::Command& command);
+  void SetToolTip(HWND box, std::string_view utf8);
   void ReportFault(const std::string& message) const;
 
   HINSTANCE instance_;
   HWND owner_ = nullptr;  // hidden: an owned window has no taskbar button
   HWND window_ = nullptr;
   Form1Controls controls_;
+  HWND toolTips_ = nullptr;  // the result boxes' tooltips
+  bool applying_ = false;    // a command, not the user, is changing the boxes
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   std::array<RECT, form::kControlCount> pixels_{};  // each control's rectangle at dpi_
   std::array<HFONT, form::kControlCount> fonts_{};

@@ -1,0 +1,47 @@
+#include "form/commands.h"
+
+#include "calc/sizing.h"
+#include "form/fault_message.h"
+
+namespace form {
+
+Command Ok(BoxTexts texts) {
+  Command done;
+  std::vector<BoxChange>& changes = done.changes;
+  // Written before calculating, so that the panel box shows it when the
+  // panel formula fails.
+  changes.push_back({kPanelBox, Change::SetText, std::to_string(kPanelPlaceholder)});
+  const calc::CalculationOutcome outcome = calc::Calculate(texts.first<kInputs.size()>());
+  // What each result box holds once the results are written.
+  std::string panel = std::to_string(kPanelPlaceholder);
+  std::string battery(texts[kBatteryBox]);
+  if (outcome.VovovPanelText) {
+    panel = *outcome.VovovPanelText;
+    changes.push_back({kPanelBox, Change::SetText, panel});
+  }
+  if (outcome.BatteryCapacityText) {
+    battery = *outcome.BatteryCapacityText;
+    changes.push_back({kBatteryBox, Change::SetText, battery});
+  }
+  for (std::size_t box = 0; box < kBoxes.size(); ++box) {
+    changes.push_back({box, Change::ShowBeginning, {}});
+  }
+  // A result too long for its box is whole in its tooltip.
+  changes.push_back({kPanelBox, Change::SetToolTip, std::move(panel)});
+  changes.push_back({kBatteryBox, Change::SetToolTip, std::move(battery)});
+  if (outcome.Fault) done.report = FaultMessage(outcome);
+  return done;
+}
+
+Command Clear() {
+  Command done;
+  for (std::size_t box = 0; box < kBoxes.size(); ++box) {
+    done.changes.push_back({box, Change::SetText, {}});
+  }
+  for (const std::size_t box : {kPanelBox, kBatteryBox}) {
+    done.changes.push_back({box, Change::SetToolTip, {}});
+  }
+  return done;
+}
+
+}  // namespace form

@@ -1,0 +1,111 @@
+// What the window's two buttons do, without a toolkit. A builder reads the
+// texts of its eight boxes, asks Ok() or Clear() for the changes, applies
+// them in the order given and then shows the report, if there is one; it
+// computes nothing itself. Plain values only (UTF-8 strings, no exceptions),
+// so that any builder, WebAssembly included, can call it.
+//
+//   const form::Command done = form::Ok(texts);  // texts: the eight boxes' texts
+//   for (const form::BoxChange& c : done.changes) apply(controls.boxes()[c.box], c);
+//   if (done.report) showModal(form::kFaultTitle, *done.report);
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "form/controls.h"
+
+namespace form {
+
+// The texts of the eight boxes in the order of kBoxes (the inputs, then the
+// two results), as UTF-8.
+using BoxTexts = std::span<const std::string_view, kBoxes.size()>;
+
+enum class Change {
+  // The box's whole text becomes `text`; nothing typed before it can be
+  // brought back by undo.
+  SetText,
+  // The box shows its text from the first character, with the cursor there:
+  // a box too narrow for its text would otherwise show where the cursor was.
+  ShowBeginning,
+  // The box's tooltip becomes `text` (UTF-8; empty: no tooltip). A tooltip
+  // tells what OK found: a builder drops it once the user edits the box.
+  SetToolTip,
+};
+
+struct BoxChange {
+  std::size_t box;  // the box's place in kBoxes
+  Change change;
+  std::string text;  // for SetText and SetToolTip
+  friend bool operator==(const BoxChange&, const BoxChange&) = default;
+};
+
+// What one click does: the changes in the order to apply them, then the
+// report to show in a modal message titled kFaultTitle. The report comes
+// after the changes, so that the user sees what was computed before a fault.
+struct Command {
+  std::vector<BoxChange> changes;
+  std::optional<std::string> report;  // UTF-8, lines separated by '\n'
+};
+
+// OK: the panel box shows the placeholder, then each result that the
+// calculation found; every box then shows its beginning, and each result box
+// has its whole text as its tooltip. A fault's report names the kind of
+// fault, the boxes that caused it and what the result boxes now show.
+Command Ok(BoxTexts texts);
+
+// Clear: every box empty, Text1 to Text8 in order, with no tooltip left.
+// Nothing is computed.
+Command Clear();
+
+// Where the boxes stand in kBoxes.
+inline constexpr std::size_t kPanelBox = kInputs.size();
+inline constexpr std::size_t kBatteryBox = kInputs.size() + 1;
+static_assert(kBoxes[kPanelBox].box == kPanelResult.box &&
+              kBoxes[kBatteryBox].box == kBatteryResult.box && kBoxes.size() == kBatteryBox + 1);
+
+// The typed handles that a builder hands back when it has built the window:
+// Control is the toolkit's handle of any control, Box of a text box, Button
+// of a push button, Picture of the banner. Made from the handles of every
+// row, each converted with static_cast.
+template <class Control, class Box = Control, class Button = Control, class Picture = Control>
+struct Controls {
+  std::array<Box, kInputs.size()> inputs{};  // in calc::SizingField order
+  Box vovovPanel{};
+  Box batteryCapacity{};
+  Button ok{};
+  Button clear{};
+  Picture banner{};
+  // The handle of each control of the description, by its row (none where
+  // the builder draws the control itself).
+  std::array<Control, kControlCount> all{};
+
+  Control operator[](ControlId id) const { return all[id.row]; }
+  // The eight boxes in the order of kBoxes, the order that Ok() and Clear()
+  // number them in.
+  std::array<Box, kBoxes.size()> boxes() const {
+    std::array<Box, kBoxes.size()> eight{};
+    for (std::size_t i = 0; i < eight.size(); ++i)
+      eight[i] = static_cast<Box>(all[kBoxes[i].box.row]);
+    return eight;
+  }
+
+  static Controls From(const std::array<Control, kControlCount>& made) {
+    Controls c;
+    c.all = made;
+    const auto eight = c.boxes();
+    for (std::size_t i = 0; i < c.inputs.size(); ++i) c.inputs[i] = eight[i];
+    c.vovovPanel = eight[kPanelBox];
+    c.batteryCapacity = eight[kBatteryBox];
+    c.ok = static_cast<Button>(c[kOkButton]);
+    c.clear = static_cast<Button>(c[kClearButton]);
+    c.banner = static_cast<Picture>(c[kBanner]);
+    return c;
+  }
+};
+
+}  // namespace form
