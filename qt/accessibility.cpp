@@ -133,10 +133,28 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
   if (className == QLatin1String(PictureBox::staticMetaObject.className())) {
     return new QAccessibleWidget(widget, QAccessible::Graphic);
   }
+  if (className == QLatin1String(Announcer::staticMetaObject.className())) {
+    return new QAccessibleWidget(widget, QAccessible::Notification);
+  }
   if (className == QLatin1String(Form1::staticMetaObject.className())) {
     return new WindowAccessible(widget);
   }
   return nullptr;
+}
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::NoFocus);
+  setGeometry(0, 0, 0, 0);
+  hide();
+}
+
+void Announcer::announce(const QString& text) {
+  hide();
+  if (text.isEmpty()) return;
+  setAccessibleName(text);
+  show();
 }
 
 void installAccessibility() {

@@ -2,6 +2,8 @@
 // stock accessible interfaces tell them too little or the wrong thing.
 #pragma once
 
+#include <QWidget>
+
 class QAccessibleInterface;
 class QObject;
 class QString;
@@ -19,7 +21,21 @@ namespace qtui {
 //  - A top-level window of the program's own (Form1) is a frame, which
 //    is where Orca looks for the active window and its title; Qt calls a
 //    plain QWidget a filler.
+//  - An Announcer is a notification.
 void installAccessibility();
+
+// Tells screen readers something without moving the focus: a notification
+// that draws nothing and takes no input. Qt 6.4 has no announcement event
+// for AT-SPI, and a change of text in a box that lacks the focus goes
+// unspoken; Orca speaks a notification as it becomes showing.
+class Announcer : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Announcer(QWidget* parent);
+  // Says `text` (shows the notification with it as its name); an empty text
+  // takes back the last one (hides it).
+  void announce(const QString& text);
+};
 
 // The factory behind installAccessibility, for Qt's QAccessible::installFactory.
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object);

@@ -89,6 +89,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent), controls_(build()) {
   for (qtui::TextBox* result : {controls_.vovovPanel, controls_.batteryCapacity}) {
     connect(result, &QLineEdit::textEdited, result, [result] { result->setToolTip(QString()); });
   }
+  // Last, so that it lies in front; it draws nothing.
+  announcer_ = new qtui::Announcer(this);
   connect(controls_.ok, &QPushButton::clicked, this, &Form1::ok);
   connect(controls_.clear, &QPushButton::clicked, this, &Form1::clearAll);
 }
@@ -210,6 +212,7 @@ void Form1::apply(const form::Command& command) {
         break;
     }
   }
+  announcer_->announce(QString::fromStdString(command.announcement.value_or(std::string())));
   if (command.report) reportFault(QString::fromStdString(*command.report));
 }
 

@@ -18,6 +18,7 @@
 
 #include "form/commands.h"
 #include "form/controls.h"
+#include "qt/accessibility.h"
 #include "qt/form1.h"
 #include "qt/form_qt.h"
 #include "qt/widgets.h"
@@ -320,7 +321,10 @@ class Form1Test : public QObject {
   void stackingOrder() {
     QStringList built;
     for (QObject* child : form_->children()) {
-      if (child->isWidgetType()) built.prepend(child->objectName());  // children run back to front
+      // Children run back to front; the announcer is no control of the form.
+      if (child->isWidgetType() && !qobject_cast<qtui::Announcer*>(child)) {
+        built.prepend(child->objectName());
+      }
     }
     QStringList table;
     for (const form::ControlSpec& control : form::kControls) table << toQString(control.name);
@@ -598,6 +602,35 @@ class Form1Test : public QObject {
     QCOMPARE(QApplication::focusWidget(), Box(2));
     QTest::qWait(20);
     QVERIFY(!Box(2)->hasSelectedText());
+  }
+
+  // OK tells a screen reader the results while the focus stays on it;
+  // Clear and a fault take the notification back.
+  void resultsAnnounced() {
+    auto* announcer = form_->findChild<qtui::Announcer*>();
+    QVERIFY(announcer);
+    QVERIFY(!announcer->isVisible());
+    QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(announcer);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    Fill({"100", "5", "5", "12", "3", "50"});
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    Ok()->setFocus();
+    QTest::keyClick(Ok(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Ok());
+    QVERIFY(announcer->isVisible());
+    QVERIFY(announcer->size().isEmpty());  // it draws nothing
+    QCOMPARE(notification->text(QAccessible::Name),
+             QStringLiteral("Vovov Panel 188.5 W, Battery Capacity 333.333333333333 AH"));
+    QTest::mouseClick(Clear(), Qt::LeftButton);
+    QVERIFY(!announcer->isVisible());
+    Fill({"100", "5", "5", "12", "3", "50"});
+    QTest::mouseClick(Ok(), Qt::LeftButton);
+    QVERIFY(announcer->isVisible());
+    Box(6)->setText(QString());
+    ModalWatcher watcher;
+    QVERIFY(!watcher.ClickAndDismiss(Ok()).isEmpty());
+    QVERIFY(!announcer->isVisible());
   }
 
   // A reader's edits land in the whole text, not only the stretch the line

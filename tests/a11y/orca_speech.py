@@ -136,7 +136,10 @@ def main(executable, transcript_path=None):
             step(f"Tab to stop {i + 2}", lambda: keys("Tab"), box(i + 1))
         step("Tab to Battery Capacity", lambda: keys("Tab"), box(BATTERY))
         step("Tab to OK", lambda: keys("Tab"), OK)
-        step("Enter on OK", lambda: keys("Return"), [])
+        # The results, told while the focus stays on OK.
+        results = [f"notification {CAPTIONS[PANEL]} {ROAD_PANEL} {FACTS['boxes'][PANEL]['unit']}, "
+                   f"{CAPTIONS[BATTERY]} {ROAD_BATTERY} {FACTS['boxes'][BATTERY]['unit']}"]
+        step("Enter on OK", lambda: keys("Return"), results)
         # Back over the results and the inputs, each with its figure.
         filled = ROAD + [ROAD_PANEL, ROAD_BATTERY]
         step("Shift+Tab to Battery Capacity", lambda: keys("shift+Tab"), box(BATTERY, ROAD_BATTERY))
