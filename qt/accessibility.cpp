@@ -136,7 +136,10 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
   if (className == QLatin1String(Announcer::staticMetaObject.className())) {
     return new QAccessibleWidget(widget, QAccessible::Notification);
   }
-  if (className == QLatin1String(Form1::staticMetaObject.className())) {
+  // The scroll area that holds the window on a screen too small for it
+  // (showFitted) is the frame then.
+  if (className == QLatin1String(Form1::staticMetaObject.className()) ||
+      (className == QLatin1String("QScrollArea") && widget->isWindow())) {
     return new WindowAccessible(widget);
   }
   return nullptr;

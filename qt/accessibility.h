@@ -18,9 +18,9 @@ namespace qtui {
 //    "0" as nothing).
 //  - A PictureBox is an image. As the QFrame it is, Qt calls it a window,
 //    which Orca ignores when it takes the focus.
-//  - A top-level window of the program's own (Form1) is a frame, which
-//    is where Orca looks for the active window and its title; Qt calls a
-//    plain QWidget a filler.
+//  - The window (Form1, or the scroll area that holds it on a small screen)
+//    is a frame, which is where Orca looks for the active window and its
+//    title; Qt calls a plain QWidget a filler.
 //  - An Announcer is a notification.
 void installAccessibility();
 
