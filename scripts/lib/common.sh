@@ -17,7 +17,7 @@ QUILORA_TEST_PACKAGES=(
   xvfb xauth x11-utils xdotool imagemagick
   weston sway openbox
   at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi
-  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4 procps
   qt6-gtk-platformtheme qt6ct
 )
 
