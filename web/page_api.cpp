@@ -43,7 +43,7 @@ std::string Spoken(const form::Command& done) {
   return spoken;
 }
 
-std::string Answer(const form::Command& done) {
+std::string Answer(const form::Command& done, std::string_view spoken) {
   std::string answer;
   AppendField(answer, std::to_string(done.changes.size()));
   for (const form::BoxChange& c : done.changes) {
@@ -52,15 +52,18 @@ std::string Answer(const form::Command& done) {
     AppendField(answer, c.text);
   }
   AppendField(answer, done.report.value_or(""));
-  AppendField(answer, Spoken(done));
+  AppendField(answer, spoken);
   return answer;
 }
 
 }  // namespace
 
-std::string OkAnswer(form::BoxTexts boxes) { return Answer(form::Ok(boxes)); }
+std::string OkAnswer(form::BoxTexts boxes) {
+  const form::Command done = form::Ok(boxes);
+  return Answer(done, Spoken(done));
+}
 
-std::string ClearAnswer() { return Answer(form::Clear()); }
+std::string ClearAnswer() { return Answer(form::Clear(), ""); }
 
 double NeededContrast(const form::ControlSpec& control) {
   const bool large = control.font.points >= 18 || (control.font.bold && control.font.points >= 14);
