@@ -27,18 +27,6 @@ std::vector<std::string> Fields(std::string_view answer) {
   return fields;
 }
 
-std::string_view ChangeName(form::Change change) {
-  switch (change) {
-    case form::Change::SetText:
-      return "text";
-    case form::Change::ShowBeginning:
-      return "beginning";
-    case form::Change::SetToolTip:
-      return "tooltip";
-  }
-  return "";
-}
-
 // A table row's test name.
 struct ByName {
   template <class Row>
@@ -64,7 +52,7 @@ TEST_P(OkAnswerTable, CarriesEveryChangeTheReportAndWhatIsSpoken) {
   ASSERT_EQ(fields[0], std::to_string(done.changes.size()));
   for (std::size_t i = 0; i < done.changes.size(); ++i) {
     EXPECT_EQ(fields[1 + i * 3], std::to_string(done.changes[i].box)) << "change " << i;
-    EXPECT_EQ(fields[2 + i * 3], ChangeName(done.changes[i].change)) << "change " << i;
+    EXPECT_EQ(fields[2 + i * 3], web::ChangeName(done.changes[i].change)) << "change " << i;
     EXPECT_EQ(fields[3 + i * 3], done.changes[i].text) << "change " << i;
   }
   EXPECT_EQ(fields[fields.size() - 2], done.report.value_or(""));
@@ -86,12 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
                           "Vovov Panel 22.62 W, Battery Capacity 40 AH"}),
     ByName());
 
+// The names the page's script knows the changes by.
+TEST(ChangeName, IsWhatThePagesScriptReads) {
+  EXPECT_EQ(web::ChangeName(form::Change::SetText), "text");
+  EXPECT_EQ(web::ChangeName(form::Change::ShowBeginning), "beginning");
+  EXPECT_EQ(web::ChangeName(form::Change::SetToolTip), "tooltip");
+}
+
 TEST(ClearAnswer, CarriesClearWhole) {
   const form::Command done = form::Clear();
   const std::vector<std::string> fields = Fields(web::ClearAnswer());
   ASSERT_EQ(fields.size(), 1 + done.changes.size() * 3 + 2);
   for (std::size_t i = 0; i < done.changes.size(); ++i) {
-    EXPECT_EQ(fields[2 + i * 3], ChangeName(done.changes[i].change));
+    EXPECT_EQ(fields[2 + i * 3], web::ChangeName(done.changes[i].change));
     EXPECT_EQ(fields[3 + i * 3], done.changes[i].text);
   }
   EXPECT_EQ(fields[fields.size() - 2], "");

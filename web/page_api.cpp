@@ -13,18 +13,6 @@ void AppendField(std::string& answer, std::string_view field) {
   answer += field;
 }
 
-std::string_view ChangeName(form::Change change) {
-  switch (change) {
-    case form::Change::SetText:
-      return "text";
-    case form::Change::ShowBeginning:
-      return "beginning";
-    case form::Change::SetToolTip:
-      return "tooltip";
-  }
-  return "";
-}
-
 // "Vovov Panel 188.5 W, Battery Capacity 333.333333333333 AH": the result
 // boxes' last texts, as a screen reader should hear them after OK.
 std::string Spoken(const form::Command& done) {
@@ -57,6 +45,18 @@ std::string Answer(const form::Command& done, std::string_view spoken) {
 }
 
 }  // namespace
+
+std::string_view ChangeName(form::Change change) {
+  switch (change) {
+    case form::Change::SetText:
+      return "text";
+    case form::Change::ShowBeginning:
+      return "beginning";
+    case form::Change::SetToolTip:
+      return "tooltip";
+  }
+  return "";
+}
 
 std::string OkAnswer(form::BoxTexts boxes) {
   const form::Command done = form::Ok(boxes);
