@@ -198,7 +198,7 @@ TEST(ComputeVovovPanel, ReportsTheFirstFaultRaised) {
   EXPECT_EQ(kDbz, calc::ComputeVovovPanel({100, 5, 5, 0, 3, 50}).Fault);
   // Step 3 divides by zero; steps 4 to 6 carry the infinity on.
   EXPECT_EQ(kDbz, calc::ComputeVovovPanel({100, 5, 0, 12, 3, 50}).Fault);
-  // 0 / 0 first; the infinity divided by zero later raises nothing new.
+  // 0 / 0 first; the NaN it gives, divided by zero later, raises nothing new.
   EXPECT_EQ(kInvalid, calc::ComputeVovovPanel({0, 0, 0, 0, 0, 0}).Fault);
 }
 

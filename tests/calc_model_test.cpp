@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "calc/sizing.h"
 #include "calc_texts.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using calc::ArithmeticFault;
+using calc::CalculationPhase;
+using calc::SizingField;
 
 class Real {
  public:
@@ -95,10 +98,27 @@ calc::CalculationOutcome Model(const calc_test::Texts& texts) {
   Real in[calc::kSizingFieldCount];
   for (std::size_t i = 0; i < texts.size(); ++i) {
     mpfr_set_d(in[i].get(), ModelRead(texts[i]), MPFR_RNDN);
-    if (mpfr_inf_p(in[i].get())) out.Fault = ArithmeticFault::Overflow;
+    if (mpfr_inf_p(in[i].get())) {
+      out.Fault = ArithmeticFault::Overflow;
+      out.FaultPhase = CalculationPhase::Reading;
+      out.FaultInputs.push_back(static_cast<SizingField>(i));
+    }
   }
   if (out.Fault) return out;
   auto& [power, hours, irradiation, voltage, days, dod] = in;
+  // A phase that divides by zero or loses its value names the divisors of
+  // both formulas that are zero; one whose result is too large names none.
+  const auto failed = [&](CalculationPhase phase) {
+    out.FaultPhase = phase;
+    if (*out.Fault == ArithmeticFault::Overflow) return out;
+    const std::pair<SizingField, Real*> divisors[] = {{SizingField::LocalIrradiation, &irradiation},
+                                                      {SizingField::BatteryVoltage, &voltage},
+                                                      {SizingField::BatteryDod, &dod}};
+    for (const auto& [field, value] : divisors) {
+      if (mpfr_zero_p(value->get())) out.FaultInputs.push_back(field);
+    }
+    return out;
+  };
   Real factor1, factor2, hundred, r, s, t;
   mpfr_set_d(factor1.get(), 1.45, MPFR_RNDN);
   mpfr_set_d(factor2.get(), 1.3, MPFR_RNDN);
@@ -112,7 +132,7 @@ calc::CalculationOutcome Model(const calc_test::Texts& texts) {
   panel.Step(mpfr_mul, r.get(), r.get(), factor1.get());
   panel.Step(mpfr_mul, r.get(), r.get(), factor2.get());
   const auto panelValue = panel.Finish(r.get(), out.Fault);
-  if (!panelValue) return out;
+  if (!panelValue) return failed(CalculationPhase::VovovPanel);
   out.VovovPanelText = ModelFormat(*panelValue);
 
   Real one;
@@ -125,7 +145,7 @@ calc::CalculationOutcome Model(const calc_test::Texts& texts) {
   battery.Step(mpfr_div, t.get(), dod.get(), hundred.get());
   battery.Step(mpfr_div, r.get(), r.get(), t.get());
   const auto batteryValue = battery.Finish(r.get(), out.Fault);
-  if (!batteryValue) return out;
+  if (!batteryValue) return failed(CalculationPhase::BatteryCapacity);
   out.BatteryCapacityText = ModelFormat(*batteryValue);
   return out;
 }
@@ -168,8 +188,12 @@ class TextGenerator {
 
 std::string Describe(const calc::CalculationOutcome& o) {
   auto text = [](const std::optional<std::string>& s) { return s ? *s : std::string("-"); };
+  std::string inputs;
+  for (const SizingField f : o.FaultInputs) inputs += ' ' + std::to_string(static_cast<int>(f));
   return text(o.VovovPanelText) + " | " + text(o.BatteryCapacityText) + " | fault " +
-         (o.Fault ? std::to_string(static_cast<int>(*o.Fault)) : std::string("-"));
+         (o.Fault ? std::to_string(static_cast<int>(*o.Fault)) : std::string("-")) + " in phase " +
+         (o.FaultPhase ? std::to_string(static_cast<int>(*o.FaultPhase)) : std::string("-")) +
+         " from" + inputs;
 }
 
 TEST(CalculateModel, MatchesMpfrOnGeneratedInputs) {

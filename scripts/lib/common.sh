@@ -7,7 +7,8 @@ QUILORA_BUILD=${QUILORA_BUILD:-$QUILORA_ROOT/build}
 # Packages to build and run the program.
 QUILORA_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev libx11-dev qt6-wayland libwayland-dev
+  qt6-base-dev libgl-dev libx11-dev libxcb1-dev qt6-wayland libwayland-dev
+  qt6-wayland-dev qt6-base-private-dev
   fonts-dejavu-core fonts-liberation
 )
 
@@ -15,7 +16,7 @@ QUILORA_PACKAGES=(
 QUILORA_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
   xvfb xauth x11-utils xdotool imagemagick
-  weston sway openbox
+  weston sway openbox mutter libglib2.0-bin xwayland
   at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi
   qt6-gtk-platformtheme qt6ct
   clang-format shellcheck
@@ -44,6 +45,7 @@ ensure_packages() {
 QUILORA_WINDOWS_PACKAGES=(
   cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest
   wine64 xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation
+  python3 python3-pil wixl msitools osslsigncode openssl
 )
 
 # Packages that only CI's checks need.
