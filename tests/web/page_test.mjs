@@ -23,7 +23,7 @@ const inputCount = boxNames.length - 2;
 function nativeOk(texts) {
   const hex = (t) => (t === '' ? '-' : Buffer.from(t, 'utf8').toString('hex'));
   const run = spawnSync(oracle, { input: `${texts.map(hex).join(' ')}\n`, maxBuffer: 1 << 28 });
-  const bytes = Buffer.from(run.stdout.toString().trim(), 'hex');
+  const bytes = Buffer.from(run.stdout.toString().split(' ')[0], 'hex');
   const fields = [];
   for (let at = 0; at < bytes.length;) {
     const colon = bytes.indexOf(0x3a, at);
