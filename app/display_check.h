@@ -1,16 +1,37 @@
 // Whether the program has a desktop to open its window on.
 #pragma once
 
+#include <memory>
+#include <string>
+
 namespace app {
 
-// The one line said when there is none.
+// The one line said when no display is named at all.
 inline constexpr const char* kNoDisplayMessage =
     "quilora: no display to open the window on; set DISPLAY or WAYLAND_DISPLAY, or run it in a "
     "desktop session";
 
-// False on X11/Wayland systems when neither display is named and no Qt
-// platform is chosen (QT_QPA_PLATFORM or -platform), where Qt would abort with
-// a core dump instead. Elsewhere (Windows, macOS) always true.
-bool HasDisplay(int argc, char** argv);
+// What connecting to the displays found, before Qt is asked to.
+struct DisplayCheck {
+  // The one line to say when Qt could open none of the displays it would
+  // try (it would abort with a core dump instead); empty when one answers.
+  std::string problem;
+  // Qt will open a Wayland display, and whether its compositor offers to
+  // draw title bars (xdg-decoration).
+  bool wayland = false;
+  bool compositorDrawsTitleBars = false;
+  // The X connection that answered, to keep until Qt has its own: an X
+  // server that loses its last client resets, and refuses clients meanwhile.
+  std::shared_ptr<void> x11Connection;
+};
+
+// Connects, as Qt 6 would and in its order, to the X11 and Wayland displays
+// that the environment and the command line (-platform, -display) name:
+// QT_QPA_PLATFORM or -platform when given, else Wayland first when
+// WAYLAND_DISPLAY is set or the session is a Wayland one, then X11. Stops at
+// the first that answers, or at a platform it cannot check (offscreen, say).
+// Nothing is printed. Elsewhere than on X11/Wayland systems it finds nothing
+// wrong.
+DisplayCheck CheckDisplays(int argc, char** argv);
 
 }  // namespace app

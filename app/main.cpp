@@ -12,6 +12,11 @@
 #include "qt/form1.h"
 #include "qt/screen_fit.h"
 
+#if defined(QUILORA_SHM_BUFFER_INTEGRATION)
+#include <QtPlugin>
+Q_IMPORT_PLUGIN(ShmBufferIntegrationPlugin)
+#endif
+
 int main(int argc, char* argv[]) {
 #ifdef __GLIBC__
   // A box may be handed megabytes of text. glibc raises its mmap threshold
@@ -19,12 +24,15 @@ int main(int argc, char* argv[]) {
   // resident when freed; a fixed threshold hands them back to the system.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-  if (!app::HasDisplay(argc, argv)) {
-    std::fprintf(stderr, "%s\n", app::kNoDisplayMessage);
+  // Qt aborts, with a core dump, when it can open no display.
+  app::DisplayCheck display = app::CheckDisplays(argc, argv);
+  if (!display.problem.empty()) {
+    std::fprintf(stderr, "%s\n", display.problem.c_str());
     return 1;
   }
-  app::LeaveTitleBarToCompositor();
+  app::ChooseWaylandTitleBar(display);
   QApplication app(argc, argv);
+  display.x11Connection.reset();
   QApplication::setApplicationName(QStringLiteral("Quilora"));
   QApplication::setApplicationVersion(QStringLiteral(QUILORA_DISPLAY_VERSION));
   // Lets the desktop match the window to its menu entry and icon.

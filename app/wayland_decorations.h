@@ -1,15 +1,20 @@
-// Who draws the title bar on Wayland.
+// Who draws the title bar on Wayland, and with what.
 #pragma once
+
+#include "app/display_check.h"
 
 namespace app {
 
-// When the program will open its window on a Wayland compositor that draws
-// title bars itself (it offers xdg-decoration: KDE, Sway and other wlroots
-// desktops), leaves the title bar to the compositor. Qt 6.4 would otherwise
-// load its GL buffer integration, with Mesa's driver, only to ask whether it
-// may draw its own, for a window that never draws with GL. Compositors that
-// leave title bars to clients (GNOME, Weston) keep Qt's own. Call before the
-// QApplication is made; a choice made in the environment is kept.
-void LeaveTitleBarToCompositor();
+// The client buffer integration that knows shared memory only (built in).
+inline constexpr const char* kShmBufferIntegration = "quilora-shm";
+
+// When Qt will open its window on a Wayland compositor: where the compositor
+// draws title bars itself (it offers xdg-decoration: KDE, Sway and other
+// wlroots desktops), leaves the title bar to it; everywhere, has Qt take the
+// shared-memory buffer integration instead of its GL one, which loads Mesa's
+// EGL, its GL driver and LLVM only to learn whether Qt may draw its own
+// title bar (GNOME, Weston). The window draws with the CPU either way. Call
+// before the QApplication is made; choices made in the environment are kept.
+void ChooseWaylandTitleBar(const DisplayCheck& check);
 
 }  // namespace app

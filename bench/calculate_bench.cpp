@@ -15,7 +15,7 @@
 
 namespace {
 
-using Texts = std::array<std::string, 6>;
+using Texts = std::array<std::string, calc::kSizingFieldCount>;
 
 const Texts kRoad = {"100", "5", "5", "12", "3", "50"};
 
@@ -76,7 +76,9 @@ NaiveOutcome NaiveCalculate(const Texts& t) {
 }
 
 calc::CalculationOutcome Calculate(const Texts& t) {
-  return calc::Calculate(t[0], t[1], t[2], t[3], t[4], t[5]);
+  std::array<std::string_view, calc::kSizingFieldCount> views;
+  for (std::size_t i = 0; i < views.size(); ++i) views[i] = t[i];
+  return calc::Calculate(views);
 }
 
 void BM_Calculate(benchmark::State& state) {
@@ -165,9 +167,9 @@ int main(int argc, char** argv) {
     const auto ours = Calculate(t);
     const auto naive = NaiveCalculate(t);
     if (ours.VovovPanelText != naive.panel || ours.BatteryCapacityText != naive.battery) {
-      std::fprintf(stderr, "Calculate and the naive version disagree on %s %s %s %s %s %s\n",
-                   t[0].c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str(), t[4].c_str(),
-                   t[5].c_str());
+      std::fprintf(stderr, "Calculate and the naive version disagree on");
+      for (const std::string& text : t) std::fprintf(stderr, " %s", text.c_str());
+      std::fprintf(stderr, "\n");
       return 1;
     }
   }

@@ -205,9 +205,11 @@ void TextBox::reshow(bool force) {
   qsizetype from =
       std::clamp(cursor_ - kMaxShown / 2, qsizetype{0}, std::max(length - kMaxShown, qsizetype{0}));
   qsizetype to = std::min(from + kMaxShown, length);
-  // Never half a surrogate pair at either end.
-  if (from > 0 && text_[from].isLowSurrogate()) --from;
-  if (to < length && text_[to].isLowSurrogate()) ++to;
+  // Never half a surrogate pair at either end: a pair cut by an end is left
+  // out, so that the stretch stays within kMaxShown. The cursor, between
+  // characters and at least kMargin from a cut end, stays inside.
+  if (from > 0 && text_[from].isLowSurrogate()) ++from;
+  if (to < length && text_[to].isLowSurrogate()) --to;
 
   updating_ = true;
   from_ = from;

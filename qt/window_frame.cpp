@@ -2,9 +2,13 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#ifdef QUILORA_WAYLAND_STATES
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client.h>
+#endif
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && QT_CONFIG(xcb)
 #include <X11/Xatom.h>
@@ -38,26 +42,38 @@ void WriteMotifHints(QWidget* window) {
 }
 #endif
 
+#ifdef QUILORA_WAYLAND_STATES
+// xdg_toplevel.unset_maximized, by its number in the stable xdg-shell
+// protocol: Qt has no call that sends it while it holds the normal state.
+constexpr uint32_t kXdgToplevelUnsetMaximized = 10;
+
+void SendUnsetMaximized(QWindow* window) {
+  auto* native = QGuiApplication::platformNativeInterface();
+  auto* toplevel = static_cast<wl_proxy*>(
+      native ? native->nativeResourceForWindow("xdg_toplevel", window) : nullptr);
+  if (!toplevel) return;
+  wl_proxy_marshal_flags(toplevel, kXdgToplevelUnsetMaximized, nullptr,
+                         wl_proxy_get_version(toplevel), 0);
+}
+#endif
+
 // Qt's own title bar on Wayland has a maximise button whatever the window
 // flags say. A compositor that has granted a maximised state accepts no
-// further frame but one of the size it chose, which a fixed-size window cannot
-// draw: it would end the connection and the program with it. So the window
-// stops drawing at once and comes back on a fresh surface in the normal state;
-// the figures typed stay. Full screen needs nothing: the compositor centres a
-// smaller window.
+// frame but one of the size it chose, which a fixed-size window cannot draw
+// (Weston ends the connection, and the program with it). The request is
+// still unsent when the state changes here, so the opposite request follows
+// it in the same flush: the compositor settles on the normal state before it
+// answers, and the window stays where it is, on the same surface, with its
+// focus. Full screen needs nothing: the compositor centres a smaller window.
 void RefuseMaximised(QWidget* window) {
+  QWindow* handle = window->windowHandle();
   // Not the signal's state: that shows full screen alone when both are set.
-  if (!(window->windowHandle()->windowStates() & Qt::WindowMaximized)) return;
-  window->setUpdatesEnabled(false);
-  // Later, not here: the request may come from inside the title bar's own
-  // click handler, which hiding would delete.
-  QTimer::singleShot(0, window, [window] {
-    window->hide();
-    window->windowHandle()->setWindowStates(Qt::WindowNoState);
-    window->setWindowState(Qt::WindowNoState);
-    window->setUpdatesEnabled(true);
-    window->show();
-  });
+  if (!(handle->windowStates() & Qt::WindowMaximized)) return;
+#ifdef QUILORA_WAYLAND_STATES
+  SendUnsetMaximized(handle);
+#endif
+  handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized);
+  window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
 }
 
 class FixedFrame : public QObject {

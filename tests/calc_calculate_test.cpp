@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/sizing.h"
+#include "calc_texts.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using calc::CalculationPhase;
 using calc::SizingField;
 
 struct Inputs {
-  std::string text[6];
+  calc_test::Texts text;
 };
 
 // A row names only what it expects; what it leaves out is absent.
@@ -36,8 +37,7 @@ class CalculateTable : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(CalculateTable, GivesTextsAndFaults) {
   const OutcomeCase& c = GetParam();
-  const auto& t = c.in.text;
-  const calc::CalculationOutcome out = calc::Calculate(t[0], t[1], t[2], t[3], t[4], t[5]);
+  const calc::CalculationOutcome out = calc_test::Calculate(c.in.text);
   EXPECT_EQ(c.panel, out.VovovPanelText);
   EXPECT_EQ(c.battery, out.BatteryCapacityText);
   EXPECT_EQ(c.fault, out.Fault);
@@ -198,7 +198,7 @@ TEST(ComputeVovovPanel, ReportsTheFirstFaultRaised) {
   EXPECT_EQ(kDbz, calc::ComputeVovovPanel({100, 5, 5, 0, 3, 50}).Fault);
   // Step 3 divides by zero; steps 4 to 6 carry the infinity on.
   EXPECT_EQ(kDbz, calc::ComputeVovovPanel({100, 5, 0, 12, 3, 50}).Fault);
-  // 0 / 0 first; the infinity divided by zero later raises nothing new.
+  // 0 / 0 first; the NaN it gives, divided by zero later, raises nothing new.
   EXPECT_EQ(kInvalid, calc::ComputeVovovPanel({0, 0, 0, 0, 0, 0}).Fault);
 }
 

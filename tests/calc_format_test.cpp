@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -17,6 +18,13 @@ struct FormatCase {
   double value;
   std::string expected;
 };
+
+// The value in hexadecimal (every bit of it) and the text it must give.
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  char hex[40];
+  std::snprintf(hex, sizeof hex, "%a", c.value);
+  *os << hex << " as \"" << c.expected << '"';
+}
 
 class FormatNumberTable : public ::testing::TestWithParam<FormatCase> {};
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "calc/sizing.h"
-#include "tests/fuzz_input.h"
+#include "fuzz_input.h"
 
 namespace {
 

@@ -8,12 +8,16 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "calc/sizing.h"
+#include "calc_texts.h"
 
 namespace {
 
 using calc::ArithmeticFault;
+using calc::CalculationPhase;
+using calc::SizingField;
 
 class Real {
  public:
@@ -89,15 +93,32 @@ class ModelPhase {
   std::optional<ArithmeticFault> fault_;
 };
 
-calc::CalculationOutcome Model(const std::array<std::string, 6>& texts) {
+calc::CalculationOutcome Model(const calc_test::Texts& texts) {
   calc::CalculationOutcome out;
-  Real in[6];
-  for (int i = 0; i < 6; ++i) {
-    mpfr_set_d(in[i].get(), ModelRead(texts[static_cast<std::size_t>(i)]), MPFR_RNDN);
-    if (mpfr_inf_p(in[i].get())) out.Fault = ArithmeticFault::Overflow;
+  Real in[calc::kSizingFieldCount];
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    mpfr_set_d(in[i].get(), ModelRead(texts[i]), MPFR_RNDN);
+    if (mpfr_inf_p(in[i].get())) {
+      out.Fault = ArithmeticFault::Overflow;
+      out.FaultPhase = CalculationPhase::Reading;
+      out.FaultInputs.push_back(static_cast<SizingField>(i));
+    }
   }
   if (out.Fault) return out;
   auto& [power, hours, irradiation, voltage, days, dod] = in;
+  // A phase that divides by zero or loses its value names the divisors of
+  // both formulas that are zero; one whose result is too large names none.
+  const auto failed = [&](CalculationPhase phase) {
+    out.FaultPhase = phase;
+    if (*out.Fault == ArithmeticFault::Overflow) return out;
+    const std::pair<SizingField, Real*> divisors[] = {{SizingField::LocalIrradiation, &irradiation},
+                                                      {SizingField::BatteryVoltage, &voltage},
+                                                      {SizingField::BatteryDod, &dod}};
+    for (const auto& [field, value] : divisors) {
+      if (mpfr_zero_p(value->get())) out.FaultInputs.push_back(field);
+    }
+    return out;
+  };
   Real factor1, factor2, hundred, r, s, t;
   mpfr_set_d(factor1.get(), 1.45, MPFR_RNDN);
   mpfr_set_d(factor2.get(), 1.3, MPFR_RNDN);
@@ -111,7 +132,7 @@ calc::CalculationOutcome Model(const std::array<std::string, 6>& texts) {
   panel.Step(mpfr_mul, r.get(), r.get(), factor1.get());
   panel.Step(mpfr_mul, r.get(), r.get(), factor2.get());
   const auto panelValue = panel.Finish(r.get(), out.Fault);
-  if (!panelValue) return out;
+  if (!panelValue) return failed(CalculationPhase::VovovPanel);
   out.VovovPanelText = ModelFormat(*panelValue);
 
   Real one;
@@ -124,7 +145,7 @@ calc::CalculationOutcome Model(const std::array<std::string, 6>& texts) {
   battery.Step(mpfr_div, t.get(), dod.get(), hundred.get());
   battery.Step(mpfr_div, r.get(), r.get(), t.get());
   const auto batteryValue = battery.Finish(r.get(), out.Fault);
-  if (!batteryValue) return out;
+  if (!batteryValue) return failed(CalculationPhase::BatteryCapacity);
   out.BatteryCapacityText = ModelFormat(*batteryValue);
   return out;
 }
@@ -167,17 +188,21 @@ class TextGenerator {
 
 std::string Describe(const calc::CalculationOutcome& o) {
   auto text = [](const std::optional<std::string>& s) { return s ? *s : std::string("-"); };
+  std::string inputs;
+  for (const SizingField f : o.FaultInputs) inputs += ' ' + std::to_string(static_cast<int>(f));
   return text(o.VovovPanelText) + " | " + text(o.BatteryCapacityText) + " | fault " +
-         (o.Fault ? std::to_string(static_cast<int>(*o.Fault)) : std::string("-"));
+         (o.Fault ? std::to_string(static_cast<int>(*o.Fault)) : std::string("-")) + " in phase " +
+         (o.FaultPhase ? std::to_string(static_cast<int>(*o.FaultPhase)) : std::string("-")) +
+         " from" + inputs;
 }
 
 TEST(CalculateModel, MatchesMpfrOnGeneratedInputs) {
   TextGenerator gen(0x5eed2026);
   for (int round = 0; round < 300000; ++round) {
-    std::array<std::string, 6> t;
+    calc_test::Texts t;
     for (auto& s : t) s = gen.Next();
     const calc::CalculationOutcome expected = Model(t);
-    const calc::CalculationOutcome actual = calc::Calculate(t[0], t[1], t[2], t[3], t[4], t[5]);
+    const calc::CalculationOutcome actual = calc_test::Calculate(t);
     ASSERT_EQ(Describe(expected), Describe(actual))
         << "inputs: " << t[0] << ", " << t[1] << ", " << t[2] << ", " << t[3] << ", " << t[4]
         << ", " << t[5];
@@ -186,16 +211,16 @@ TEST(CalculateModel, MatchesMpfrOnGeneratedInputs) {
 
 TEST(CalculateModel, MatchesMpfrAtTheEdgesOfTheRange) {
   // Results that land on subnormals, on the largest double and just past it.
-  const std::array<std::array<std::string, 6>, 6> cases = {{
+  const calc_test::Texts cases[] = {
       {"1e-160", "1e-160", "1", "1", "0", "100"},
       {"2.2250738585072014e-308", "0.5", "1", "3", "0", "100"},
       {"1.7976931348623157e308", "1", "1.885", "1", "0", "100"},
       {"1.7976931348623157e308", "1", "1.884", "1", "0", "100"},
       {"4.9e-324", "4.9e-324", "4.9e-324", "4.9e-324", "4.9e-324", "4.9e-324"},
       {"1e300", "1e300", "1e300", "1e300", "1e300", "1e300"},
-  }};
+  };
   for (const auto& t : cases) {
-    EXPECT_EQ(Describe(Model(t)), Describe(calc::Calculate(t[0], t[1], t[2], t[3], t[4], t[5])))
+    EXPECT_EQ(Describe(Model(t)), Describe(calc_test::Calculate(t)))
         << t[0] << ", " << t[1] << ", " << t[2] << ", " << t[3] << ", " << t[4] << ", " << t[5];
   }
 }

@@ -2,23 +2,18 @@
 // box texts, hex-encoded UTF-8 separated by blanks ("-" for an empty text);
 // each output line holds the panel text, the battery text and the fault,
 // "-" for what the outcome lacks.
+#include <array>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/sizing.h"
+#include "hex.h"
 
 namespace {
 
-std::string FromHex(const std::string& hex) {
-  if (hex == "-") return {};
-  std::string out;
-  out.reserve(hex.size() / 2);
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  }
-  return out;
-}
+using test_hex::FromHex;
 
 const char* FaultName(calc::ArithmeticFault f) {
   switch (f) {
@@ -40,9 +35,10 @@ int main() {
   std::vector<std::string> texts;
   while (std::cin >> field) {
     texts.push_back(FromHex(field));
-    if (texts.size() < 6) continue;
-    const calc::CalculationOutcome out =
-        calc::Calculate(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]);
+    if (texts.size() < calc::kSizingFieldCount) continue;
+    std::array<std::string_view, calc::kSizingFieldCount> views;
+    for (std::size_t i = 0; i < views.size(); ++i) views[i] = texts[i];
+    const calc::CalculationOutcome out = calc::Calculate(views);
     std::cout << out.VovovPanelText.value_or("-") << ' ' << out.BatteryCapacityText.value_or("-")
               << ' ' << (out.Fault ? FaultName(*out.Fault) : "-") << std::endl;
     texts.clear();

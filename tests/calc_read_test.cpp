@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,30 @@ struct ReadCase {
   double expected;
 };
 
+// Texts of megabytes are shown by their beginning and length; bytes other
+// than printable ASCII as \xNN, so that a name stays on one line.
+std::string Shown(const std::string& text) {
+  std::string shown = "\"";
+  for (const char c : text.substr(0, 80)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '\\') {
+      shown += c;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+    }
+  }
+  return shown + (text.size() > 80 ? "...\"" : "\"") + " (" + std::to_string(text.size()) +
+         " bytes)";
+}
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << Shown(c.text); }
+
 class ReadNumberTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadNumberTable, ReadsTheLeadingNumber) {
   const std::string& text = GetParam().text;
-  // Texts of megabytes are shown by their beginning and length.
-  EXPECT_TRUE(SameBits(GetParam().expected, calc::ReadNumber(text)))
-      << "text: \"" << text.substr(0, 80) << (text.size() > 80 ? "...\"" : "\"") << " ("
-      << text.size() << " bytes)";
+  EXPECT_TRUE(SameBits(GetParam().expected, calc::ReadNumber(text))) << "text: " << Shown(text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plain, ReadNumberTable,
@@ -69,6 +86,18 @@ INSTANTIATE_TEST_SUITE_P(Blanks, ReadNumberTable,
                                            ReadCase{"1\xC2\xA0"
                                                     "000",
                                                     1.0}));
+
+// Only ASCII blanks and digits count: other spaces end the number, other
+// digits are text.
+INSTANTIATE_TEST_SUITE_P(NotAscii, ReadNumberTable,
+                         ::testing::Values(ReadCase{"1\xE3\x80\x80"
+                                                    "000",
+                                                    1.0},  // an ideographic space
+                                           ReadCase{"1\v000", 1.0}, ReadCase{"1\f000", 1.0},
+                                           ReadCase{"\xEF\xBC\x91\xEF\xBC\x92",
+                                                    0.0},                      // fullwidth 12
+                                           ReadCase{"\xD9\xA1\xD9\xA2", 0.0},  // Arabic-Indic 12
+                                           ReadCase{"5\xEF\xBC\x90", 5.0}));   // 5, fullwidth 0
 
 INSTANTIATE_TEST_SUITE_P(
     Exponents, ReadNumberTable,
@@ -151,8 +180,12 @@ std::vector<ReadCase> HugeCases() {
   auto lowered = [&](const std::string& tie) {  // just below it: ...4999...
     return tie.substr(0, tie.size() - 1) + "4" + nines + farExponent;
   };
+  // A literal is never put in front of a temporary string here but the
+  // string appended to it: GCC 12 at -O3 warns falsely (-Wrestrict) about
+  // the insertion that the former inlines.
   return {
       // Halfway cases that a digit millions of places away decides.
+      {tieAtOne, 1.0},
       {tieAtOne + zeros, 1.0},
       {tieAtOne + zeros + "1", aboveOne},
       {"-" + tieAtOne + zeros + "1", -aboveOne},
@@ -177,39 +210,21 @@ std::vector<ReadCase> HugeCases() {
       // Millions of integer digits overflow unless an exponent brings them
       // back.
       {std::string(kMillions, '7'), kInf},
-      {"-" + std::string(kMillions, '7'), -kInf},
+      {std::string("-").append(kMillions, '7'), -kInf},
       {"1" + zeros + "e-" + std::to_string(kMillions), 1.0},
       {std::string(kMillions, '7') + "e-" + std::to_string(kMillions - 1), 70.0 / 9.0},
       // Blanks between the digits and after them.
       {Spaced(tieAtOne + zeros + "1"), aboveOne},
       {Spaced("1" + zeros + "e-" + std::to_string(kMillions)), 1.0},
       {Spaced(std::string(kMillions, '7')), kInf},
-      {"100" + std::string(kMillions, ' '), 100.0},
-      {"100" + std::string(kMillions, ' ') + "5", 1005.0},
-      {"1" + std::string(kMillions, '\n') + "\t 2" + std::string(kMillions, ' ') + "V", 12.0},
+      {std::string("100").append(kMillions, ' '), 100.0},
+      {std::string("100").append(kMillions, ' ').append("5"), 1005.0},
+      {std::string("1").append(kMillions, '\n').append("\t 2").append(kMillions, ' ').append("V"),
+       12.0},
   };
 }
 
 INSTANTIATE_TEST_SUITE_P(Huge, ReadNumberTable, ::testing::ValuesIn(HugeCases()));
-
-TEST(ReadNumber, HugeDigitStringsRoundCorrectly) {
-  // 5,000 digits: 0.000...0001 scaled back up to 1.
-  EXPECT_EQ(1.0, calc::ReadNumber("0." + std::string(4999, '0') + "1e5000"));
-  // 1 followed by 5,000 zeros overflows; with the point moved it is 1.
-  EXPECT_EQ(kInf, calc::ReadNumber("1" + std::string(5000, '0')));
-  EXPECT_EQ(1.0, calc::ReadNumber("1" + std::string(5000, '0') + "e-5000"));
-  // A long run of digits just above a rounding tie must round up: 1 + 2^-53
-  // is the tie between 1 and the next double, and any further digit breaks it.
-  const std::string tie = "1.00000000000000011102230246251565404236316680908203125";
-  EXPECT_EQ(1.0, calc::ReadNumber(tie));
-  EXPECT_EQ(std::nextafter(1.0, 2.0), calc::ReadNumber(tie + std::string(5000, '0') + "1"));
-  // Leading zeros do not count towards the magnitude.
-  EXPECT_EQ(2.5, calc::ReadNumber(std::string(5000, '0') + "2.5"));
-  // Blanks between every digit are skipped.
-  std::string spaced;
-  for (int i = 0; i < 2000; ++i) spaced += "9 ";
-  EXPECT_EQ(kInf, calc::ReadNumber(spaced));
-}
 
 TEST(ReadNumber, IgnoresTheLocale) {
   const char* previous = std::setlocale(LC_ALL, nullptr);

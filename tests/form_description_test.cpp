@@ -100,6 +100,8 @@ struct BoxCase {
   std::string_view boxName, caption, unit, spokenUnit;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.boxName; }
+
 class BoxNames : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(BoxNames, ComeFromTheLabelsBesideTheBox) {
@@ -176,6 +178,10 @@ struct PixelCase {
   int twips, dpi, pixels;
 };
 
+void PrintTo(const PixelCase& c, std::ostream* os) {
+  *os << c.twips << " twips at " << c.dpi << " dpi";
+}
+
 class TwipsToPixelsTable : public ::testing::TestWithParam<PixelCase> {};
 
 TEST_P(TwipsToPixelsTable, ScalesWithTheDensity) {
@@ -214,7 +220,7 @@ TEST_P(FixedColourTable, StaysOnlyWhereItStandsOut) {
 
 INSTANTIATE_TEST_SUITE_P(Schemes, FixedColourTable,
                          ::testing::Values(
-                             // The red note reaches 4.0:1 on white, enough for its 3:1.
+                             // The red note comes to 3.998:1 on white, enough for its 3:1.
                              FixedColourCase{"RedOnWhite", "Label24", 0xFFFFFF, true},
                              FixedColourCase{"RedOnAdwaitaDark", "Label24", 0x242424, true},
                              FixedColourCase{"RedOnPaleRed", "Label24", 0xFF8080, false},

@@ -13,7 +13,7 @@
 #include "calc/sizing.h"
 #include "form/controls.h"
 #include "form/fault_message.h"
-#include "tests/fuzz_input.h"
+#include "fuzz_input.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <string>
 #include <string_view>
 
+#include "contrast/window_contrast.h"
 #include "form/commands.h"
 #include "form/controls.h"
 #include "qt/accessibility.h"
 #include "qt/form1.h"
 #include "qt/form_qt.h"
 #include "qt/widgets.h"
-#include "tests/contrast/window_contrast.h"
 
 namespace {
 
@@ -91,8 +91,12 @@ class Form1Test : public QObject {
   std::unique_ptr<Form1> form_;
   QPalette startPalette_;
 
-  // Boxes by their place on the form, 1 to 8.
+  static constexpr int kInputCount = static_cast<int>(form::kInputs.size());
+  static constexpr int kBoxCount = static_cast<int>(form::kBoxes.size());
+  // Boxes by their place on the form, from 1: the inputs, then the results.
   qtui::TextBox* Box(int n) { return form_->controls().boxes()[static_cast<std::size_t>(n - 1)]; }
+  qtui::TextBox* Panel() { return form_->controls().vovovPanel; }
+  qtui::TextBox* Battery() { return form_->controls().batteryCapacity; }
   qtui::PushButton* Ok() { return form_->controls().ok; }
   qtui::PushButton* Clear() { return form_->controls().clear; }
   void Fill(const QStringList& texts) {
@@ -227,12 +231,15 @@ class Form1Test : public QObject {
     QFETCH(int, row);
     const form::ControlSpec& control = form::kControls[static_cast<std::size_t>(row)];
     QWidget* w = form_->controls().all[static_cast<std::size_t>(row)];
+    QVERIFY(w);
     QCOMPARE(w->parentWidget(), form_.get());
     QCOMPARE(w->objectName(), toQString(control.name));
-    QVERIFY(w);
 
-    const QRect table(control.twips.left / 15, control.twips.top / 15, control.twips.width / 15,
-                      control.twips.height / 15);
+    // Laid out in logical pixels at the toolkits' common density.
+    const QRect table(form::TwipsToPixels(control.twips.left, form::kLogicalDpi),
+                      form::TwipsToPixels(control.twips.top, form::kLogicalDpi),
+                      form::TwipsToPixels(control.twips.width, form::kLogicalDpi),
+                      form::TwipsToPixels(control.twips.height, form::kLogicalDpi));
     if (control.autoSize) {
       QCOMPARE(w->pos(), table.topLeft());
       QCOMPARE(w->size(), w->sizeHint());
@@ -252,14 +259,13 @@ class Form1Test : public QObject {
         QVERIFY(label->autoFillBackground());
         // Every label sits on the window's own colour, in its text colour
         // unless the table fixes one that reads well under this scheme.
-        QCOMPARE(label->palette().color(label->backgroundRole()),
-                 form_->palette().color(QPalette::Base));
-        QColor text = form_->palette().color(QPalette::Text);
-        if (control.name == "Label24") text = QColor(0xFF, 0, 0);
-        if (control.name == "Label1") text = QColor(0x40, 0x40, 0x40);
-        if (control.name == "Label2") text = QColor(0, 0, 0);
+        const QColor window = form_->palette().color(QPalette::Base);
+        QCOMPARE(label->palette().color(label->backgroundRole()), window);
+        const bool fixed = form::ShowsFixedColour(control, window.rgb() & 0xFFFFFF);
+        const QColor text = fixed ? QColor::fromRgb(control.foreground.rgb)
+                                  : form_->palette().color(QPalette::Text);
         QCOMPARE(label->palette().color(label->foregroundRole()), text);
-        QCOMPARE(qobject_cast<qtui::DraggableLabel*>(w) != nullptr, control.name == "Label4");
+        QCOMPARE(qobject_cast<qtui::DraggableLabel*>(w) != nullptr, control.draggable);
         break;
       }
       case form::Kind::TextBox: {
@@ -332,7 +338,7 @@ class Form1Test : public QObject {
   }
 
   void startStateAndTabChain() {
-    for (int n = 1; n <= 8; ++n) QVERIFY(Box(n)->text().isEmpty());
+    for (int n = 1; n <= kBoxCount; ++n) QVERIFY(Box(n)->text().isEmpty());
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QCOMPARE(QApplication::focusWidget(), Box(1));
@@ -360,14 +366,14 @@ class Form1Test : public QObject {
     QFETCH(QString, panel);
     QFETCH(QString, battery);
     Fill(inputs);
-    Box(7)->setText(QStringLiteral("typed over"));
-    Box(8)->setText(QStringLiteral("typed over"));
+    Panel()->setText(QStringLiteral("typed over"));
+    Battery()->setText(QStringLiteral("typed over"));
     for (int round = 0; round < 2; ++round) {
       QTest::mouseClick(Ok(), Qt::LeftButton);
-      QCOMPARE(Box(7)->text(), panel);
-      QCOMPARE(Box(8)->text(), battery);
+      QCOMPARE(Panel()->text(), panel);
+      QCOMPARE(Battery()->text(), battery);
     }
-    for (int n = 1; n <= 6; ++n) QCOMPARE(Box(n)->text(), inputs[n - 1]);
+    for (int n = 1; n <= kInputCount; ++n) QCOMPARE(Box(n)->text(), inputs[n - 1]);
   }
 
   // A box too narrow for its number shows its beginning, not its tail; a
@@ -396,24 +402,24 @@ class Form1Test : public QObject {
     QFETCH(QString, battery);
     Fill(inputs);
     QTest::mouseClick(Ok(), Qt::LeftButton);
-    QCOMPARE(Box(7)->text(), panel);
-    QCOMPARE(Box(8)->text(), battery);
-    for (int n = 1; n <= 8; ++n) {
+    QCOMPARE(Panel()->text(), panel);
+    QCOMPARE(Battery()->text(), battery);
+    for (int n = 1; n <= kBoxCount; ++n) {
       // The cursor stands at the first character, at the box's left edge.
       QCOMPARE(Box(n)->cursorPosition(), 0);
       QVERIFY2(Box(n)->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 8,
                qPrintable(Box(n)->objectName()));
     }
-    for (int n : {7, 8}) {
-      QCOMPARE(Box(n)->toolTip(), Box(n)->text());
-      QCOMPARE(QAccessible::queryAccessibleInterface(Box(n))->text(QAccessible::Value),
-               Box(n)->text());
+    for (qtui::TextBox* result : {Panel(), Battery()}) {
+      QCOMPARE(result->toolTip(), result->text());
+      QCOMPARE(QAccessible::queryAccessibleInterface(result)->text(QAccessible::Value),
+               result->text());
     }
     // Once the user edits a result, the tooltip no longer claims it.
-    QTest::keyClick(Box(8), Qt::Key_X);
-    QVERIFY(Box(8)->toolTip().isEmpty());
+    QTest::keyClick(Battery(), Qt::Key_X);
+    QVERIFY(Battery()->toolTip().isEmpty());
     QTest::mouseClick(Clear(), Qt::LeftButton);
-    QVERIFY(Box(7)->toolTip().isEmpty());
+    QVERIFY(Panel()->toolTip().isEmpty());
   }
 
   void faultReport_data() {
@@ -431,17 +437,17 @@ class Form1Test : public QObject {
     QFETCH(QStringList, inputs);
     QFETCH(QString, panel);
     Fill(inputs);
-    Box(7)->setText(QStringLiteral("old panel"));
-    Box(8)->setText(QStringLiteral("old battery"));
+    Panel()->setText(QStringLiteral("old panel"));
+    Battery()->setText(QStringLiteral("old battery"));
     // The wording is the description's (its own tests pin it).
     const std::optional<std::string> report = form::Ok(Views(Texts())).report;
     QVERIFY(report);
     ModalWatcher watcher;
     QCOMPARE(watcher.ClickAndDismiss(Ok()), QString::fromStdString(*report));
     QCOMPARE(watcher.title(), toQString(form::kFaultTitle));
-    QCOMPARE(Box(7)->text(), panel);
-    QCOMPARE(Box(8)->text(), QStringLiteral("old battery"));
-    for (int n = 1; n <= 6; ++n) QCOMPARE(Box(n)->text(), inputs[n - 1]);
+    QCOMPARE(Panel()->text(), panel);
+    QCOMPARE(Battery()->text(), QStringLiteral("old battery"));
+    for (int n = 1; n <= kInputCount; ++n) QCOMPARE(Box(n)->text(), inputs[n - 1]);
     QVERIFY(form_->isVisible());
   }
 
@@ -471,7 +477,7 @@ class Form1Test : public QObject {
     QFETCH(QStringList, typed);
     // Typed, so that each box's cursor stands at its end and undo has
     // something to bring back.
-    for (int n = 1; n <= 8; ++n) QTest::keyClicks(Box(n), typed[n - 1]);
+    for (int n = 1; n <= kBoxCount; ++n) QTest::keyClicks(Box(n), typed[n - 1]);
     const std::array<std::string, form::kBoxes.size()> before = Texts();
     const form::Command expected = clear ? form::Clear() : form::Ok(Views(before));
     ModalWatcher watcher;
@@ -500,13 +506,16 @@ class Form1Test : public QObject {
     }
   }
 
+  // One report serves every fault, with each fault's own words.
   void eachFaultReportedAfresh() {
     ModalWatcher first, second;
-    QVERIFY(first.ClickAndDismiss(Ok()).startsWith(QStringLiteral("Invalid operation.")));
+    const std::optional<std::string> everyBoxEmpty = form::Ok(Views(Texts())).report;
+    QCOMPARE(first.ClickAndDismiss(Ok()), QString::fromStdString(everyBoxEmpty.value_or("")));
     Fill({"100", "5", "5", "12", "3", ""});
-    QVERIFY(second.ClickAndDismiss(Ok()).startsWith(
-        QStringLiteral("Division by zero.\nBattery DOD must be")));
-    QCOMPARE(Box(7)->text(), QStringLiteral("188.5"));
+    const std::optional<std::string> noDod = form::Ok(Views(Texts())).report;
+    QVERIFY(noDod && noDod != everyBoxEmpty);
+    QCOMPARE(second.ClickAndDismiss(Ok()), QString::fromStdString(*noDod));
+    QCOMPARE(Panel()->text(), QStringLiteral("188.5"));
   }
 
   void clear() {
@@ -514,13 +523,13 @@ class Form1Test : public QObject {
     QTest::keyClicks(Box(1), QStringLiteral("0000"));  // typed, so undoable
     QVERIFY(Box(1)->isUndoAvailable());
     QTest::mouseClick(Clear(), Qt::LeftButton);
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= kBoxCount; ++n) {
       QVERIFY(Box(n)->text().isEmpty());
       // Nothing typed before Clear is kept behind it.
       QVERIFY(!Box(n)->isUndoAvailable());
     }
     QTest::mouseClick(Clear(), Qt::LeftButton);
-    for (int n = 1; n <= 8; ++n) QVERIFY(Box(n)->text().isEmpty());
+    for (int n = 1; n <= kBoxCount; ++n) QVERIFY(Box(n)->text().isEmpty());
   }
 
   // Enter on a focused button presses it, as Space does; neither button is
@@ -538,7 +547,7 @@ class Form1Test : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     Ok()->setFocus();
     QTest::keyClick(Ok(), Qt::Key(key));
-    QCOMPARE(Box(8)->text(), QStringLiteral("333.333333333333"));
+    QCOMPARE(Battery()->text(), QStringLiteral("333.333333333333"));
     Clear()->setFocus();
     QTest::keyClick(Clear(), Qt::Key(key));
     QVERIFY(Box(1)->text().isEmpty());
@@ -674,7 +683,7 @@ class Form1Test : public QObject {
     QTest::keyClick(Box(1), Qt::Key_Return);
     QTest::keyClick(Box(6), Qt::Key_Enter);
     QTest::keyClick(Box(1), Qt::Key_Escape);
-    QVERIFY(Box(7)->text().isEmpty());
+    QVERIFY(Panel()->text().isEmpty());
     QVERIFY(form_->isVisible());
   }
 
@@ -694,10 +703,10 @@ class Form1Test : public QObject {
     Fill({"", "5", "5", "12", "3", "50"});
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(Box(1), Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(Box(1)->text().size() <= 64 * 1024);
+    QVERIFY(Box(1)->text().size() <= qtui::TextBox::kMaxShown);
     QVERIFY(!Box(1)->isUndoAvailable());
     QTest::mouseClick(Ok(), Qt::LeftButton);
-    QCOMPARE(Box(7)->text(), QStringLiteral("188.5"));
+    QCOMPARE(Panel()->text(), QStringLiteral("188.5"));
     QTest::mouseClick(Clear(), Qt::LeftButton);
     QVERIFY(qobject_cast<qtui::TextBox*>(Box(1))->fullText().isEmpty());
     QVERIFY(Box(1)->text().isEmpty());

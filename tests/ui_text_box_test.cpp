@@ -171,6 +171,40 @@ class TextBoxTest : public QObject {
     QVERIFY(box_->fullText() == long_ + "q");
   }
 
+  // A stretch never begins or ends inside a character written as a
+  // surrogate pair: with the cursor at the end of this text the stretch
+  // would begin on the second half of a pair.
+  void stretchKeepsSurrogatePairsWhole() {
+    QString text;
+    for (int i = 0; i < 6000; ++i) text += QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600
+    text += u'a';
+    QGuiApplication::clipboard()->setText(text);
+    Run(box_, "Ctrl+A Ctrl+V");
+    QVERIFY(box_->fullText() == text);
+    QVERIFY(box_->shownFrom() > 0);
+    for (const char* script : {"End", "Left*1500", "Home Right*2500", "End"}) {
+      Run(box_, QString::fromLatin1(script));
+      CheckStretch();
+      QVERIFY2(!box_->text().front().isLowSurrogate(), script);
+      QVERIFY2(!box_->text().back().isHighSurrogate(), script);
+    }
+  }
+
+  // The middle button pastes the whole X11 selection, however long, not the
+  // stretch of it that a line edit would take. Offscreen has no selection;
+  // a run on an X server (ui_text_box_tests_x11) has.
+  void middleButtonPastesTheWholeSelection() {
+    if (!QGuiApplication::clipboard()->supportsSelection()) {
+      QSKIP("this platform has no X11 selection");
+    }
+    Run(box_, "Ctrl+A Delete");
+    const QString selection = long_ + QStringLiteral("tail");
+    QGuiApplication::clipboard()->setText(selection, QClipboard::Selection);
+    QTest::mouseClick(box_, Qt::MiddleButton, {}, QPoint(5, 5));
+    QVERIFY(box_->fullText() == selection);
+    CheckStretch();
+  }
+
   // Setting the text from code replaces all of it, as QLineEdit::setText does.
   void setTextReplacesTheWhole() {
     Run(box_, "Home Right*10");

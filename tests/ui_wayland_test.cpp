@@ -1,12 +1,17 @@
-// The window on a Wayland compositor (tests/wayland_states.sh starts Weston):
-// whatever state it is asked into, it stays up at its fixed size.
+// The window on a Wayland compositor (tests/wayland_states.sh starts Weston
+// and Mutter): whatever state it is asked into, it stays up at its fixed
+// size; asked to maximise, it stays where it is, with its focus, on the same
+// surface.
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <optional>
 
 #include "qt/form1.h"
 #include "qt/form_qt.h"
@@ -14,6 +19,42 @@
 
 using Request = std::function<void(QWidget*)>;
 Q_DECLARE_METATYPE(Request)
+
+namespace {
+
+// Where Weston shows this program's window titled `title`, from its scene
+// graph (Weston started with --debug, QUILORA_WESTON_DEBUG set); nothing on
+// other compositors.
+std::optional<QPoint> CompositorPosition(const QString& title) {
+  if (!qEnvironmentVariableIsSet("QUILORA_WESTON_DEBUG")) return std::nullopt;
+  QProcess debug;
+  debug.start(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
+  if (!debug.waitForFinished(5000)) return std::nullopt;
+  const QString graph = QString::fromUtf8(debug.readAllStandardOutput());
+  const QRegularExpression view(
+      QStringLiteral(
+          "PID %1, [^\\n]*top-level window '%2'[^\\n]*\\n\\s*position: \\((-?\\d+), (-?\\d+)\\)")
+          .arg(QCoreApplication::applicationPid())
+          .arg(QRegularExpression::escape(title)));
+  const QRegularExpressionMatch found = view.match(graph);
+  if (!found.hasMatch()) return std::nullopt;
+  return QPoint(found.captured(1).toInt(), found.captured(2).toInt());
+}
+
+// Counts the times a window is hidden.
+class HideCounter : public QObject {
+ public:
+  explicit HideCounter(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+  int hides = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) ++hides;
+    return false;
+  }
+};
+
+}  // namespace
 
 class WaylandStatesTest : public QObject {
   Q_OBJECT
@@ -39,8 +80,14 @@ class WaylandStatesTest : public QObject {
     QFETCH(Request, request);
     QFETCH(bool, staysNormal);
     Form1 form;
+    const HideCounter* counter = new HideCounter(&form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* box = form.controls().inputs[2];
+    box->setFocus();
+    QTest::qWait(300);
+    const std::optional<QPoint> placed = CompositorPosition(form.windowTitle());
+    if (qEnvironmentVariableIsSet("QUILORA_WESTON_DEBUG")) QVERIFY(placed);
     request(&form);
     // Weston ends the connection, and so the program, at the first frame that
     // breaks the state it granted; a repaint makes sure there is one.
@@ -49,32 +96,50 @@ class WaylandStatesTest : public QObject {
     form.repaint();
     QTest::qWait(300);
     QCOMPARE(form.size(), qtui::kClientSize);
-    if (staysNormal) QCOMPARE(form.windowHandle()->windowStates(), Qt::WindowNoState);
+    if (!staysNormal) return;
+    QCOMPARE(form.windowHandle()->windowStates(), Qt::WindowNoState);
+    QCOMPARE(form.windowState(), Qt::WindowNoState);
+    // Where it was, with the focus where it was, and never unmapped (a new
+    // surface would be placed anew).
+    if (placed) QCOMPARE(CompositorPosition(form.windowTitle()), placed);
+    QCOMPARE(form.focusWidget(), box);
+    QCOMPARE(counter->hides, 0);
   }
 
-  // The fault report has the same title bar. Refusing the state ends its
-  // modal loop, but it comes back with its message.
+  // The fault report has the same title bar, and stays up in the normal
+  // state with its message when asked to maximise.
   void faultReportMaximised() {
     Form1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QSize reportSize;
-    QTimer::singleShot(200, &form, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        reportSize = box->size();
-        box->windowHandle()->setWindowStates(Qt::WindowMaximized);
-      }
+    QSize reportSize, sizeAfter;
+    Qt::WindowStates statesAfter;
+    int hides = -1;
+    QString text;
+    QTimer::singleShot(300, &form, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      reportSize = box->size();
+      const HideCounter* counter = new HideCounter(box);
+      box->windowHandle()->setWindowStates(Qt::WindowMaximized);
+      QTimer::singleShot(600, box, [&, box, counter] {
+        box->repaint();
+        QTimer::singleShot(300, box, [&, box, counter] {
+          sizeAfter = box->isVisible() ? box->size() : QSize();
+          statesAfter = box->windowHandle()->windowStates();
+          hides = counter->hides;
+          text = box->text();
+          box->accept();
+        });
+      });
     });
     // All boxes empty: the report comes up.
     QTest::mouseClick(form.controls().ok, Qt::LeftButton);
     QVERIFY(reportSize.isValid());
-    auto* box = form.findChild<QMessageBox*>();
-    QTRY_VERIFY(box->isVisible() && box->windowHandle()->isExposed());
-    box->repaint();
-    QTest::qWait(300);
-    QCOMPARE(box->size(), reportSize);
-    QVERIFY(box->text().startsWith(QStringLiteral("Invalid operation.")));
-    box->accept();
+    QCOMPARE(sizeAfter, reportSize);
+    QCOMPARE(statesAfter, Qt::WindowNoState);
+    QCOMPARE(hides, 0);
+    QVERIFY(text.startsWith(QStringLiteral("Invalid operation.")));
     QVERIFY(form.isVisible());
   }
 };

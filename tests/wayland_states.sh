@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs the window on Weston's headless backend, each compositor on a private
-# runtime folder and socket:
-#  - with the desktop shell, the Qt test that asks for maximised and full-screen
-#    states (what the title bar's maximise button does among them);
+# Runs the window on headless compositors, each on a private runtime folder
+# and socket:
+#  - on Weston's desktop shell and on Mutter (GNOME), the Qt test that asks
+#    for maximised and full-screen states (what the title bar's maximise
+#    button does among them); Weston's debug protocol tells it where the
+#    window stands;
 #  - with the kiosk shell, which forces every window to full screen, the real
 #    program, which must stay up at its fixed client size.
 # Weston ends a client's connection, and Qt the program, on a frame that breaks
@@ -20,8 +22,12 @@ runtime=$WAYLAND_RUNTIME
 export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=wayland
 unset DISPLAY
 
-start_weston desktop
-WAYLAND_DISPLAY=desktop "$states_test"
+start_weston desktop --debug
+echo "== on Weston"
+WAYLAND_DISPLAY=desktop QUILORA_WESTON_DEBUG=1 "$states_test"
+start_mutter mutter
+echo "== on Mutter"
+WAYLAND_DISPLAY=mutter "$states_test"
 
 start_weston kiosk --shell=kiosk-shell.so
 log=$runtime/quilora.log

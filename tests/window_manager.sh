@@ -11,6 +11,7 @@ quilora=$1
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 pids=()
+# shellcheck disable=SC2154 # p is the loop variable inside the trap
 trap 'for p in "${pids[@]}" ${wm:-}; do kill "$p" 2>/dev/null || true; done; rm -f "${log:-}"' EXIT
 start_xvfb
 pids+=("$XVFB_PID")

@@ -1,5 +1,5 @@
 # Puts the window under a desktop colour scheme through a real platform theme.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it
 
 QUILORA_SCHEMES_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/schemes
 

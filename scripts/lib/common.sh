@@ -1,5 +1,5 @@
 # Shared by the set-up scripts: installs missing Debian packages and builds.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it
 
 QUILORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 QUILORA_BUILD=${QUILORA_BUILD:-$QUILORA_ROOT/build}
@@ -7,7 +7,8 @@ QUILORA_BUILD=${QUILORA_BUILD:-$QUILORA_ROOT/build}
 # Packages to build and run the program.
 QUILORA_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev libx11-dev qt6-wayland libwayland-dev
+  qt6-base-dev libgl-dev libx11-dev libxcb1-dev qt6-wayland libwayland-dev
+  qt6-wayland-dev qt6-base-private-dev
   fonts-dejavu-core fonts-liberation
 )
 
@@ -15,10 +16,11 @@ QUILORA_PACKAGES=(
 QUILORA_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
   xvfb xauth x11-utils xdotool imagemagick
-  weston sway openbox
+  weston sway openbox mutter libglib2.0-bin xwayland
   at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4 procps
   qt6-gtk-platformtheme qt6ct
+  clang-format shellcheck
 )
 
 # Installs whichever of the given packages are missing (apt-get, through sudo
@@ -44,11 +46,12 @@ ensure_packages() {
 QUILORA_WINDOWS_PACKAGES=(
   cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest
   wine64 xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation
+  python3 python3-pil wixl msitools osslsigncode openssl
 )
 
 # Packages that only CI's checks need.
 QUILORA_CI_PACKAGES=(
-  git clang libclang-rt-14-dev clang-format
+  git clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
   lintian devscripts gdb
   "${QUILORA_WINDOWS_PACKAGES[@]}"
@@ -70,6 +73,27 @@ build_project() {
   export_source_date_epoch
   cmake -S "$QUILORA_ROOT" -B "$QUILORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$QUILORA_BUILD" --parallel "$(nproc)"
+}
+
+# The tracked C++ sources follow .clang-format, and the tracked shell
+# scripts pass shellcheck's warnings; from a checkout only, since the lists
+# come from git.
+check_style() {
+  if ! git -C "$QUILORA_ROOT" rev-parse --git-dir >/dev/null 2>&1; then
+    echo "not a git checkout: clang-format and shellcheck skipped"
+    return 0
+  fi
+  local scripts=() f
+  (cd "$QUILORA_ROOT" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
+  while IFS= read -r -d '' f; do
+    case ${f##*/} in
+      *.sh) scripts+=("$f") ;;
+      *.*) ;;
+      *) head -n 1 "$QUILORA_ROOT/$f" | grep -qE '^#!.*\b(ba)?sh\b' && scripts+=("$f") ;;
+    esac
+  done < <(git -C "$QUILORA_ROOT" ls-files -z)
+  (cd "$QUILORA_ROOT" && shellcheck --severity=warning "${scripts[@]}")
+  echo "style: clang-format and shellcheck clean (${#scripts[@]} scripts)"
 }
 
 # Makes the Debian package and its -dbgsym debug package from the build in

@@ -1,6 +1,6 @@
 # Headless Wayland compositors for the tests and benchmarks, each on a private
 # runtime folder.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it
 
 # Makes a private runtime folder in WAYLAND_RUNTIME; the compositors started
 # below are stopped and the folder removed by stop_compositors.
@@ -64,4 +64,45 @@ start_sway() {
   echo "Sway did not start:" >&2
   cat "$WAYLAND_RUNTIME/sway.log" >&2
   return 1
+}
+
+# Starts Mutter, GNOME's compositor (headless, one virtual monitor of
+# 1280 x 1024 logical pixels), on socket $1 at the scale $2 (1 or 2), with a
+# session bus of its own; waits until it listens. Mutter's X11 support is off
+# unless $3 is "xwayland".
+start_mutter() {
+  local socket=$1 scale=${2:-1} x11=--no-x11
+  [ "${3:-}" = xwayland ] && x11=
+  local bus=unix:path=$WAYLAND_RUNTIME/bus
+  local pid
+  pid=$(dbus-daemon --session --fork --print-pid --address="$bus")
+  WAYLAND_PIDS+=("$pid")
+  # A monitor of twice the pixels offers scale 2; 1280 x 1024 offers only 1.
+  XDG_RUNTIME_DIR=$WAYLAND_RUNTIME HOME=$WAYLAND_RUNTIME DBUS_SESSION_BUS_ADDRESS=$bus \
+    mutter --headless --wayland $x11 --virtual-monitor "$((1280 * scale))x$((1024 * scale))" \
+    --wayland-display="$socket" >"$WAYLAND_RUNTIME/$socket.log" 2>&1 &
+  WAYLAND_PIDS+=($!)
+  local state=
+  for _ in $(seq 100); do
+    state=$(DBUS_SESSION_BUS_ADDRESS=$bus gdbus call --session --dest org.gnome.Mutter.DisplayConfig \
+      --object-path /org/gnome/Mutter/DisplayConfig \
+      --method org.gnome.Mutter.DisplayConfig.GetCurrentState 2>/dev/null) && [ -S "$WAYLAND_RUNTIME/$socket" ] &&
+      break
+    state=
+    sleep 0.1
+  done
+  if [ -z "$state" ]; then
+    echo "Mutter did not start:" >&2
+    cat "$WAYLAND_RUNTIME/$socket.log" >&2
+    return 1
+  fi
+  [ "$scale" = 1 ] && return 0
+  # The monitor's one mode, at the scale asked for, until Mutter ends.
+  local serial connector mode
+  serial=$(sed 's/^(uint32 \([0-9]*\),.*/\1/' <<<"$state")
+  connector=$(grep -o "(('[^']*'" <<<"$state" | head -n 1 | tr -d "('")
+  mode=$(grep -o "\[('[^']*'" <<<"$state" | head -n 1 | tr -d "[('")
+  DBUS_SESSION_BUS_ADDRESS=$bus gdbus call --session --dest org.gnome.Mutter.DisplayConfig \
+    --object-path /org/gnome/Mutter/DisplayConfig --method org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig \
+    "$serial" 1 "[(0, 0, $scale.0, 0, true, [('$connector', '$mode', @a{sv} {})])]" "@a{sv} {}" >/dev/null
 }

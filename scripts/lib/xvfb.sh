@@ -3,11 +3,12 @@
 
 # Starts Xvfb on a display it picks itself (-displayfd reports the number once
 # the server accepts clients, so parallel runs cannot collide) and exports
-# DISPLAY; XVFB_PID is its process. $1 sets the screen's size (1400x1500).
+# DISPLAY; XVFB_PID is its process. $1 sets the screen's size (1400x1500);
+# further arguments go to Xvfb.
 start_xvfb() {
   local ready
   ready=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${1:-1400x1500}x24" -nolisten tcp 3>"$ready" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${1:-1400x1500}x24" -nolisten tcp "${@:2}" 3>"$ready" 2>/dev/null &
   XVFB_PID=$!
   for _ in $(seq 300); do
     if [ -s "$ready" ]; then

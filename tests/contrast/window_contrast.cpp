@@ -1,4 +1,4 @@
-#include "tests/contrast/window_contrast.h"
+#include "contrast/window_contrast.h"
 
 #include <QColor>
 #include <QHash>

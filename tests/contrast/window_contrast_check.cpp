@@ -3,7 +3,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "tests/contrast/window_contrast.h"
+#include "contrast/window_contrast.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,8 +1,9 @@
-// Sizing of a solar installation with a battery bank: reading the six input
+// Sizing of a solar installation with a battery bank: reading the input
 // texts, the two formulas and the formatting of their results.
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace calc {
 
-// The six inputs, in the units the window's labels show.
+// The inputs, in the units the window's labels show.
 struct SizingInputs {
   double TotalPower = 0;        // W
   double WorkingTime = 0;       // hours a day
@@ -31,7 +32,38 @@ enum class SizingField {
   ConsecutiveDays,
   BatteryDod,
 };
-inline constexpr std::size_t kSizingFieldCount = 6;
+
+// Each input: where it is kept, and whether either formula divides by it (a
+// divisor that reads as zero fails the calculation and is named in the
+// fault). In the order of SizingField, which is the order of the texts that
+// Calculate takes.
+struct SizingFieldRow {
+  SizingField field;
+  double SizingInputs::*value;
+  bool divisor;
+};
+inline constexpr SizingFieldRow kSizingFields[] = {
+    {SizingField::TotalPower, &SizingInputs::TotalPower, false},
+    {SizingField::WorkingTime, &SizingInputs::WorkingTime, false},
+    {SizingField::LocalIrradiation, &SizingInputs::LocalIrradiation, true},
+    {SizingField::BatteryVoltage, &SizingInputs::BatteryVoltage, true},
+    {SizingField::ConsecutiveDays, &SizingInputs::ConsecutiveDays, false},
+    {SizingField::BatteryDod, &SizingInputs::BatteryDod, true},
+};
+inline constexpr std::size_t kSizingFieldCount = std::size(kSizingFields);
+
+constexpr bool FieldsInOrderEachOnce() {
+  for (std::size_t i = 0; i < kSizingFieldCount; ++i) {
+    if (kSizingFields[i].field != static_cast<SizingField>(i)) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kSizingFields[j].value == kSizingFields[i].value) return false;
+    }
+  }
+  return true;
+}
+static_assert(FieldsInOrderEachOnce(), "kSizingFields: one row per field, in SizingField order");
+static_assert(sizeof(SizingInputs) == kSizingFieldCount * sizeof(double),
+              "kSizingFields: a row for every member of SizingInputs");
 
 enum class ArithmeticFault { DivisionByZero, InvalidOperation, Overflow };
 
@@ -77,11 +109,8 @@ struct PhaseResult {
 PhaseResult ComputeVovovPanel(const SizingInputs& in);
 PhaseResult ComputeBatteryCapacity(const SizingInputs& in);
 
-// Reads the texts of the six input boxes and computes both results.
-CalculationOutcome Calculate(std::string_view totalPower, std::string_view workingTime,
-                             std::string_view localIrradiation, std::string_view batteryVoltage,
-                             std::string_view consecutiveDays, std::string_view batteryDod);
-// The same, with the texts in the order of SizingField.
+// Reads the texts of the input boxes, in the order of SizingField, and
+// computes both results.
 CalculationOutcome Calculate(std::span<const std::string_view, kSizingFieldCount> texts);
 
 }  // namespace calc

@@ -104,6 +104,28 @@ inline constexpr Font kDefaultFont{};
 constexpr Font Verdana(double points, bool bold = false) { return {"Verdana", points, bold}; }
 constexpr Font Arial(double points) { return {"Arial", points, false}; }
 
+// The four framed sections stack down the window, each a fixed gap below the
+// one above, and each row of a section stands at a fixed offset from the
+// section's top: a taller section moves everything beneath it.
+struct Section {
+  int top, height;
+  constexpr int Bottom() const { return top + height; }
+  constexpr int Row(int offset) const { return top + offset; }
+  // A heading lies across the section's top line.
+  constexpr int Heading() const { return top - 120; }
+};
+inline constexpr int kSectionGap = 465;
+constexpr Section Below(Section above, int height) {
+  return {above.Bottom() + kSectionGap, height};
+}
+inline constexpr Section kLoading{2040, 975};
+inline constexpr Section kIrradiation = Below(kLoading, 975);
+inline constexpr Section kBattery = Below(kIrradiation, 1935);
+inline constexpr Section kResults = Below(kBattery, 975);
+inline constexpr int kButtonsTop = kResults.Bottom() + 345;
+inline constexpr int kCopyrightTop = kButtonsTop + 720;
+inline constexpr int kPhoneTop = kCopyrightTop + 360;
+
 // Labels are opaque, filled with the window's own background and written in
 // the text colour that every scheme pairs with it, so they read under any
 // scheme and sit seamlessly on the window. Under the usual light scheme these
@@ -124,12 +146,13 @@ constexpr ControlSpec Box(std::string_view name, int left, int top, int width) {
   return {name, Kind::TextBox, {left, top, width, 375}, "", kDefaultFont, {}, {}};
 }
 constexpr ControlSpec Button(std::string_view name, int left, std::string_view text, Font font) {
-  return {name, Kind::Button, {left, 8640, 1695, 375}, text, font, {}, {}};
+  return {name, Kind::Button, {left, kButtonsTop, 1695, 375}, text, font, {}, {}};
 }
 // A frame's line is drawn in the labels' text colour, so it stands out from
 // the window as much as their words do.
-constexpr ControlSpec Frame(std::string_view name, int top, int height) {
-  return {name, Kind::Frame, {120, top, 8655, height}, "", kDefaultFont, kLabelText, {}};
+constexpr ControlSpec Frame(std::string_view name, Section section) {
+  return {name,       Kind::Frame, {120, section.top, 8655, section.height}, "", kDefaultFont,
+          kLabelText, {}};
 }
 constexpr ControlSpec Centred(ControlSpec c) {
   c.align = Align::Centre;
@@ -139,7 +162,7 @@ constexpr ControlSpec Coloured(ControlSpec c, Colour foreground) {
   c.foreground = foreground;
   return c;
 }
-// Large bold text, and the red note, whose fixed red on white reaches 4:1.
+// Large bold text, and the red note, whose fixed red on white comes to 3.998:1.
 constexpr ControlSpec NeedsLargeTextContrast(ControlSpec c) {
   c.contrast = kLargeTextContrast;
   return c;
@@ -167,57 +190,90 @@ inline constexpr ControlSpec kControls[] = {
      Role::ActiveTitleText},
     rows::Button("Command2", 5520, "Clear", rows::Verdana(10.5)),
     rows::Button("Command1", 1560, "OK", rows::Verdana(9)),
-    rows::Box("Text8", 6360, 7680, 1695),
-    rows::Box("Text7", 1440, 7680, 1695),
-    rows::Box("Text6", 1800, 6240, 1695),
-    rows::Box("Text5", 6360, 5400, 1695),
-    rows::Box("Text4", 1800, 5400, 1695),
-    rows::Box("Text3", 2400, 3840, 1335),
-    rows::Box("Text2", 6360, 2400, 1695),
-    rows::Box("Text1", 1440, 2400, 1695),
+    rows::Box("Text8", 6360, rows::kResults.Row(360), 1695),
+    rows::Box("Text7", 1440, rows::kResults.Row(360), 1695),
+    rows::Box("Text6", 1800, rows::kBattery.Row(1320), 1695),
+    rows::Box("Text5", 6360, rows::kBattery.Row(480), 1695),
+    rows::Box("Text4", 1800, rows::kBattery.Row(480), 1695),
+    rows::Box("Text3", 2400, rows::kIrradiation.Row(360), 1335),
+    rows::Box("Text2", 6360, rows::kLoading.Row(360), 1695),
+    rows::Box("Text1", 1440, rows::kLoading.Row(360), 1695),
     rows::NeedsLargeTextContrast(rows::Coloured(
         rows::Label(
-            "Label24", {4920, 3840, 3735, 495},
+            "Label24", {4920, rows::kIrradiation.Row(360), 3735, 495},
             "(*If you do not know the local solar irradiation, pls feel free to contact us)",
             rows::Verdana(9)),
         rows::Fixed(0xFF0000))),
-    rows::Centred(rows::Label("Label23", {0, 9720, 8895, 255},
+    rows::Centred(rows::Label("Label23", {0, rows::kPhoneTop, 8895, 255},
                               "Tel.: +1 555 0100   Fax: +1 555 0101", rows::Verdana(9))),
-    rows::Centred(rows::Label("Label22", {0, 9360, 8895, 255},
+    rows::Centred(rows::Label("Label22", {0, rows::kCopyrightTop, 8895, 255},
                               "Copyright \xC2\xA9 2026 TORMEL VOVOV CO.,LTD. All rights reserved.",
                               rows::Verdana(9))),
-    rows::Label("Label21", {240, 7200, 2295, 375}, "Calculation Result", rows::Verdana(12)),
-    rows::Label("Label20", {8160, 7680, 495, 375}, "AH", rows::Verdana(10.5)),
-    rows::Label("Label19", {4680, 7680, 1695, 375}, "Battery Capacity", rows::Verdana(9)),
-    rows::Label("Label18", {3240, 7680, 615, 375}, "W", rows::Verdana(10.5)),
-    rows::Label("Label17", {240, 7680, 1215, 375}, "Vovov Panel", rows::Verdana(9)),
-    rows::Frame("Shape4", 7320, 975),
-    rows::Label("Label16", {240, 4800, 1575, 375}, "Battery Data", rows::Verdana(12)),
-    rows::Label("Label15", {3600, 6240, 615, 495}, "%", rows::Verdana(10.5)),
-    rows::Label("Label14", {240, 6240, 1455, 495}, "Battery DOD", rows::Verdana(9)),
-    rows::Label("Label13", {8160, 5400, 495, 495}, "Day", rows::Verdana(10.5)),
-    rows::Label("Label12", {3600, 5400, 735, 375}, "V", rows::Verdana(10.5)),
-    rows::Label("Label11", {4560, 5400, 1815, 495}, "Consecutive Days", rows::Verdana(9)),
-    rows::Label("Label10", {240, 5400, 1575, 375}, "Battery Voltage", rows::Verdana(9)),
-    rows::Frame("Shape3", 4920, 1935),
-    rows::Label("Label9", {240, 3360, 2055, 375}, "Vovov Irradiation", rows::Verdana(12)),
-    rows::Label("Label8", {3840, 3840, 1095, 375}, "KW/m2", rows::Verdana(10.5)),
-    rows::Label("Label7", {240, 3840, 2175, 375}, "Local Vovov Irradiation", rows::Verdana(9)),
-    rows::Frame("Shape2", 3480, 975),
-    rows::AutoSized(rows::Coloured(
-        rows::Label("Label2", {240, 1920, 1635, 270}, "Loading Data", rows::Verdana(12)),
-        rows::Fixed(0x000000))),
-    rows::Label("Label6", {8160, 2400, 375, 375}, "Hrs", rows::Arial(10.5)),
-    rows::Label("Label5", {3240, 2400, 615, 255}, "W", rows::Arial(10.5)),
-    rows::Frame("Shape1", 2040, 975),
-    rows::Draggable(rows::AutoSized(
-        rows::Label("Label4", {4560, 2400, 1695, 210}, "Working Time/day", rows::Verdana(9)))),
-    rows::Label("Label3", {240, 2400, 1215, 465}, "Total Power", rows::Verdana(9)),
+    rows::Label("Label21", {240, rows::kResults.Heading(), 2295, 375}, "Calculation Result",
+                rows::Verdana(12)),
+    rows::Label("Label20", {8160, rows::kResults.Row(360), 495, 375}, "AH", rows::Verdana(10.5)),
+    rows::Label("Label19", {4680, rows::kResults.Row(360), 1695, 375}, "Battery Capacity",
+                rows::Verdana(9)),
+    rows::Label("Label18", {3240, rows::kResults.Row(360), 615, 375}, "W", rows::Verdana(10.5)),
+    rows::Label("Label17", {240, rows::kResults.Row(360), 1215, 375}, "Vovov Panel",
+                rows::Verdana(9)),
+    rows::Frame("Shape4", rows::kResults),
+    rows::Label("Label16", {240, rows::kBattery.Heading(), 1575, 375}, "Battery Data",
+                rows::Verdana(12)),
+    rows::Label("Label15", {3600, rows::kBattery.Row(1320), 615, 495}, "%", rows::Verdana(10.5)),
+    rows::Label("Label14", {240, rows::kBattery.Row(1320), 1455, 495}, "Battery DOD",
+                rows::Verdana(9)),
+    rows::Label("Label13", {8160, rows::kBattery.Row(480), 495, 495}, "Day", rows::Verdana(10.5)),
+    rows::Label("Label12", {3600, rows::kBattery.Row(480), 735, 375}, "V", rows::Verdana(10.5)),
+    rows::Label("Label11", {4560, rows::kBattery.Row(480), 1815, 495}, "Consecutive Days",
+                rows::Verdana(9)),
+    rows::Label("Label10", {240, rows::kBattery.Row(480), 1575, 375}, "Battery Voltage",
+                rows::Verdana(9)),
+    rows::Frame("Shape3", rows::kBattery),
+    rows::Label("Label9", {240, rows::kIrradiation.Heading(), 2055, 375}, "Vovov Irradiation",
+                rows::Verdana(12)),
+    rows::Label("Label8", {3840, rows::kIrradiation.Row(360), 1095, 375}, "KW/m2",
+                rows::Verdana(10.5)),
+    rows::Label("Label7", {240, rows::kIrradiation.Row(360), 2175, 375}, "Local Vovov Irradiation",
+                rows::Verdana(9)),
+    rows::Frame("Shape2", rows::kIrradiation),
+    rows::AutoSized(rows::Coloured(rows::Label("Label2", {240, rows::kLoading.Heading(), 1635, 270},
+                                               "Loading Data", rows::Verdana(12)),
+                                   rows::Fixed(0x000000))),
+    rows::Label("Label6", {8160, rows::kLoading.Row(360), 375, 375}, "Hrs", rows::Arial(10.5)),
+    rows::Label("Label5", {3240, rows::kLoading.Row(360), 615, 255}, "W", rows::Arial(10.5)),
+    rows::Frame("Shape1", rows::kLoading),
+    rows::Draggable(
+        rows::AutoSized(rows::Label("Label4", {4560, rows::kLoading.Row(360), 1695, 210},
+                                    "Working Time/day", rows::Verdana(9)))),
+    rows::Label("Label3", {240, rows::kLoading.Row(360), 1215, 465}, "Total Power",
+                rows::Verdana(9)),
     rows::NeedsLargeTextContrast(rows::Centred(rows::Coloured(
         rows::Label("Label1", {-1680, 1320, 12255, 735}, "Quilora", rows::Verdana(15.75, true)),
         rows::Fixed(0x404040)))),
 };
 inline constexpr std::size_t kControlCount = std::size(kControls);
+
+// A row added or a section grown must still leave every control within the
+// client area's height and no two boxes or buttons on top of each other.
+constexpr bool Overlap(const Rect& a, const Rect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+constexpr bool LaidOutInTheWindow() {
+  for (std::size_t i = 0; i < kControlCount; ++i) {
+    const ControlSpec& c = kControls[i];
+    if (c.twips.top < 0 || c.twips.top + c.twips.height > kClientHeightTwips) return false;
+    const bool window = c.kind == Kind::TextBox || c.kind == Kind::Button;
+    for (std::size_t j = 0; window && j < i; ++j) {
+      const Kind other = kControls[j].kind;
+      if ((other == Kind::TextBox || other == Kind::Button) && Overlap(c.twips, kControls[j].twips))
+        return false;
+    }
+  }
+  return true;
+}
+static_assert(LaidOutInTheWindow(), "a control leaves the window or overlaps a box or button");
 
 // A control of the table, by its row. Made only from a name that the table
 // holds, with the kind it has there, so a misspelt name fails to compile.

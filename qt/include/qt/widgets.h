@@ -93,8 +93,8 @@ class DraggableLabel : public QLabel {
 // a record per typed or pasted character for undo: seconds of work and
 // hundreds of megabytes for a paste of megabytes. This box keeps the whole
 // text itself and gives the line edit only a stretch of it around the cursor,
-// moving the stretch as the cursor moves. text() is that stretch; Text() is
-// the whole. Setting the text through QLineEdit::setText or clear() replaces
+// moving the stretch as the cursor moves. text() is that stretch; fullText()
+// is the whole. Setting the text through QLineEdit::setText or clear() replaces
 // the whole. Undo reaches back only to the last move of the stretch.
 class TextBox : public QLineEdit {
   Q_OBJECT
@@ -109,7 +109,7 @@ class TextBox : public QLineEdit {
   // Puts the cursor before the first character, so the box shows the
   // beginning of its text however long.
   void showBeginning();
-  // Where the stretch that the line edit holds begins in Text().
+  // Where the stretch that the line edit holds begins in fullText().
   qsizetype shownFrom() const { return from_; }
   // Replaces `length` characters of the whole text from `start` and puts
   // the cursor after what was put in, with the stretch around it.

@@ -1,0 +1,93 @@
+// Load to interactive and bytes transferred of the page, side by side with
+// plain static pages in the same Chromium run:
+//   - "static": the same page without its script and module (same HTML,
+//     styles, images): what the WebAssembly path costs;
+//   - "images": a bare page with only the same banner pair and icon.
+// Each load is cold: a fresh browser context without caches or service
+// workers. A page is interactive once it has loaded and shown its content
+// (the load event and the first contentful paint), and for the page also
+// OK usable, the module instantiated.
+//   node bench/web_load.mjs SITE_DIR [LOADS]
+// Prints medians and ratios; figures only, nothing is gated.
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launch, serve } from '../tests/web/harness.mjs';
+
+const [siteDir, loadsArgument] = process.argv.slice(2);
+const kLoads = Number(loadsArgument ?? 30);
+const kImages = ['banner.jpg', 'banner@2x.jpg', 'icon-32.png'];
+
+const folders = [];
+function folder(files) {
+  const dir = mkdtempSync(join(tmpdir(), 'quilora-bench-'));
+  for (const [name, text] of Object.entries(files)) writeFileSync(join(dir, name), text);
+  for (const name of kImages) copyFileSync(join(siteDir, name), join(dir, name));
+  folders.push(dir);
+  return dir;
+}
+const page = readFileSync(join(siteDir, 'index.html'), 'utf8');
+const staticDir = folder({
+  'index.html': page.split('\n').filter((l) => !/<script |rel="preload"/.test(l)).join('\n'),
+  'style.css': readFileSync(join(siteDir, 'style.css')),
+  'quilora.svg': readFileSync(join(siteDir, 'quilora.svg')),
+  'manifest.webmanifest': readFileSync(join(siteDir, 'manifest.webmanifest')),
+});
+const imagesDir = folder({ 'index.html': `<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Images</title>
+<link rel="icon" href="icon-32.png" sizes="32x32"></head>
+<body><img src="banner.jpg" srcset="banner.jpg 1x, banner@2x.jpg 2x" width="826" height="65" alt="">
+<p>A bare page with the same images.</p></body></html>
+` });
+
+const kinds = { quilora: siteDir, static: staticDir, images: imagesDir };
+const servers = {};
+for (const [kind, dir] of Object.entries(kinds)) servers[kind] = await serve(dir);
+const browser = await launch();
+const samples = Object.fromEntries(Object.keys(kinds).map((k) => [k, { ms: [], bytes: [] }]));
+
+async function loadOnce(kind) {
+  const server = servers[kind];
+  const context = await browser.newContext({ serviceWorkers: 'block', viewport: { width: 800, height: 760 } });
+  const tab = await context.newPage();
+  const before = server.stats.bytes;
+  await tab.goto(server.url, { waitUntil: 'load' });
+  if (kind === 'quilora') await tab.waitForSelector('html[data-ready]');
+  const ms = await tab.evaluate(async () => {
+    const painted = await new Promise((resolve) => new PerformanceObserver((list, observer) => {
+      const paint = list.getEntriesByName('first-contentful-paint')[0];
+      if (paint) {
+        observer.disconnect();
+        resolve(paint.startTime);
+      }
+    }).observe({ type: 'paint', buffered: true }));
+    const [navigation] = performance.getEntriesByType('navigation');
+    const ready = performance.getEntriesByName('quilora-interactive')[0];
+    return Math.max(navigation.loadEventEnd, painted, ready ? ready.startTime : 0);
+  });
+  // Requests made after the load event (the icon) are counted too.
+  await tab.waitForTimeout(50);
+  samples[kind].ms.push(ms);
+  samples[kind].bytes.push(server.stats.bytes - before);
+  await context.close();
+}
+
+const order = Object.keys(kinds);
+for (let i = 0; i < kLoads; ++i) {
+  for (const kind of [...order.slice(i % order.length), ...order.slice(0, i % order.length)]) {
+    await loadOnce(kind);
+  }
+}
+await browser.close();
+await Promise.all(Object.values(servers).map((s) => s.close()));
+for (const dir of folders) rmSync(dir, { recursive: true, force: true });
+
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+const m = Object.fromEntries(Object.entries(samples).map(([k, s]) => [k, { ms: median(s.ms), bytes: median(s.bytes) }]));
+console.log(`${kLoads} cold loads each, medians:`);
+console.log(`  quilora page: ${m.quilora.ms.toFixed(1)} ms to interactive, ${m.quilora.bytes} bytes`);
+for (const kind of ['static', 'images']) {
+  console.log(`  ${kind} page:${' '.repeat(7 - kind.length)} ${m[kind].ms.toFixed(1)} ms to load, ` +
+    `${m[kind].bytes} bytes; ratio quilora/${kind}: time ${(m.quilora.ms / m[kind].ms).toFixed(2)}x, ` +
+    `bytes ${(m.quilora.bytes / m[kind].bytes).toFixed(2)}x`);
+}

@@ -1,0 +1,46 @@
+// What the page's tests and the benchmark share: a static server for a
+// folder that counts the bytes it sends, and the system's Chromium.
+import { fork } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+// Serves `folder` (serve.mjs); `stats` counts the requests answered and the
+// bytes sent.
+export async function serve(folder) {
+  const stats = { bytes: 0, requests: 0 };
+  const child = fork(fileURLToPath(new URL('serve.mjs', import.meta.url)), [folder]);
+  const port = await new Promise((resolve, reject) => {
+    child.on('message', (m) => {
+      if (m.port) resolve(m.port);
+      if (m.bytes !== undefined) {
+        stats.bytes += m.bytes;
+        stats.requests += 1;
+      }
+    });
+    child.on('exit', () => reject(new Error('the server stopped')));
+  });
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    stats,
+    close: () => new Promise((resolve) => { child.once('exit', resolve); child.kill(); }),
+  };
+}
+
+export const kChromium = process.env.QUILORA_CHROMIUM ?? '/usr/bin/chromium';
+
+// Headless, without the browser's own traffic (updates, metrics, sync).
+// Playwright adds --no-sandbox itself where it runs as root.
+const kOptions = {
+  executablePath: kChromium,
+  headless: true,
+  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-default-apps', '--no-first-run', '--metrics-recording-only',
+    '--disable-features=Translate,MediaRouter,OptimizationHints'],
+};
+export function launch() {
+  return chromium.launch(kOptions);
+}
+// A browser with a profile in `folder`, as an installed browser has.
+export function launchPersistent(folder, options = {}) {
+  return chromium.launchPersistentContext(folder, { ...kOptions, ...options });
+}

@@ -1,0 +1,432 @@
+// The page in the system's Chromium, held against the window's description
+// and the native build's answers:
+//   node page_test.mjs SITE_DIR TABLE.json NATIVE_ORACLE
+// Each check prints its name; any failure makes the exit status 1.
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { launch, launchPersistent, serve } from './harness.mjs';
+
+const [siteDir, tablePath, oracle] = process.argv.slice(2);
+const table = JSON.parse(readFileSync(tablePath, 'utf8'));
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const px = (twips) => twips / table.twipsPerPixel;
+const control = (name) => table.controls.find((c) => c.name === name);
+const boxNames = table.boxes.map((b) => b.box);
+const inputCount = boxNames.length - 2;
+
+// The native build's answer to OK for the eight box texts: each box's text
+// and tooltip once the changes are applied (null: left as it was), the
+// report and what screen readers are told.
+function nativeOk(texts) {
+  const hex = (t) => (t === '' ? '-' : Buffer.from(t, 'utf8').toString('hex'));
+  const run = spawnSync(oracle, { input: `${texts.map(hex).join(' ')}\n`, maxBuffer: 1 << 28 });
+  const bytes = Buffer.from(run.stdout.toString().split(' ')[0], 'hex');
+  const fields = [];
+  for (let at = 0; at < bytes.length;) {
+    const colon = bytes.indexOf(0x3a, at);
+    const size = Number(bytes.subarray(at, colon).toString());
+    fields.push(bytes.subarray(colon + 1, colon + 1 + size).toString());
+    at = colon + 1 + size;
+  }
+  const boxes = boxNames.map(() => null);
+  const tooltips = boxNames.map(() => null);
+  const count = Number(fields[0]);
+  for (let i = 0; i < count; ++i) {
+    const [place, change, text] = fields.slice(1 + i * 3, 4 + i * 3);
+    if (change === 'text') boxes[place] = text;
+    if (change === 'tooltip') tooltips[place] = text;
+  }
+  return { boxes, tooltips, report: fields[1 + count * 3], spoken: fields[2 + count * 3] };
+}
+
+let failures = 0;
+// A check that hangs (a promise that never settles) fails after a minute.
+async function check(name, body) {
+  let timer;
+  try {
+    await Promise.race([body(), new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new Error('timed out after 60 s')), 60000);
+    })]);
+    console.log(`ok   ${name}`);
+  } catch (error) {
+    failures += 1;
+    console.log(`FAIL ${name}\n     ${error.message.split('\n').join('\n     ')}`);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+function equal(actual, expected, what) {
+  const a = JSON.stringify(actual), e = JSON.stringify(expected);
+  if (a !== e) throw new Error(`${what}: expected ${e}, got ${a}`);
+}
+
+// WCAG 2 contrast of two "rgb(r, g, b)" colours, as the window's rule measures it.
+function luminance(css) {
+  const [r, g, b] = css.match(/[\d.]+/g).map(Number).map((c) => {
+    const v = c / 255;
+    return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+function contrast(a, b) {
+  const [la, lb] = [luminance(a), luminance(b)];
+  return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+}
+// What WCAG asks of text of that size: large (18 pt, or 14 pt bold) 3:1,
+// other text 4.5:1; the page keeps a fixed colour only where it reaches
+// both this and the description's own need.
+const wcagNeed = (c) => (c.points >= 18 || (c.bold && c.points >= 14) ? 3 : 4.5);
+const need = (c) => Math.max(c.contrast, wcagNeed(c));
+const rgbText = (value) => `rgb(${value >> 16}, ${(value >> 8) & 255}, ${value & 255})`;
+
+const site = await serve(siteDir);
+const browser = await launch();
+
+async function open(options = {}) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 760 }, ...options });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(site.url);
+  await page.waitForSelector('html[data-ready]');
+  return { context, page, errors };
+}
+
+// Types into the boxes through the keyboard from Total Power, as a user would.
+async function typeInputs(page, texts) {
+  await page.focus(`#${boxNames[0]}`);
+  for (const [i, text] of texts.entries()) {
+    await page.keyboard.press('Control+A');
+    if (text === '') await page.keyboard.press('Delete');
+    else await page.keyboard.type(text);
+    if (i + 1 < texts.length) await page.keyboard.press('Tab');
+  }
+}
+const values = (page) => page.$$eval('input[data-box]', (inputs) => inputs
+  .sort((a, b) => a.dataset.box - b.dataset.box).map((i) => i.value));
+
+await check('the window\'s title is the page\'s title; no script or style is inline', async () => {
+  const { context, page, errors } = await open();
+  equal(await page.title(), table.title, 'title');
+  const inline = await page.evaluate(() => ({
+    scripts: [...document.scripts].filter((s) => !s.src).length,
+    styles: document.querySelectorAll('[style], style').length,
+    csp: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '',
+  }));
+  equal([inline.scripts, inline.styles], [0, 0], 'inline scripts and styles');
+  expect(!/'unsafe-inline'|'unsafe-eval'|\*/.test(inline.csp) &&
+    /script-src 'self' 'wasm-unsafe-eval'/
+    .test(inline.csp), `policy: ${inline.csp}`);
+  equal(errors, [], 'errors and policy violations on the console');
+  await context.close();
+});
+
+for (const scale of [1, 2]) {
+  await check(`every control at its rectangle, ${scale * 100} %`, async () => {
+    const { context, page } = await open({ deviceScaleFactor: scale });
+    const rects = await page.evaluate((names) => {
+      const origin = document.getElementById('Form1').getBoundingClientRect();
+      return Object.fromEntries(names.map((n) => {
+        const r = document.getElementById(n).getBoundingClientRect();
+        return [n, [r.left - origin.left, r.top - origin.top, r.width, r.height]];
+      }));
+    }, table.controls.map((c) => c.name));
+    const wrong = [];
+    for (const c of table.controls) {
+      const [left, top, width, height] = rects[c.name];
+      const want = [px(c.left), px(c.top), px(c.width), px(c.height)];
+      // A label that fits its text keeps only its corner.
+      const got = c.autoSize ? [left, top] : [left, top, width, height];
+      if (got.some((v, i) => Math.abs(v - want[i]) > 0.01)) wrong.push(`${c.name} ${got} != ${want}`);
+    }
+    equal(wrong, [], 'controls off their rectangles');
+    const form = await page.$eval('#Form1', (f) => [f.clientWidth, f.clientHeight,
+      getComputedStyle(f).overflow]);
+    equal(form, [px(table.client.width), px(table.client.height), 'hidden'], 'client area');
+    const banner = await page.$eval(`#${table.banner} img`, (img) => {
+      const box = img.parentElement.getBoundingClientRect(), r = img.getBoundingClientRect();
+      return [r.left - box.left - img.parentElement.clientLeft, r.top - box.top -
+        img.parentElement.clientTop, r.width, r.height, img.currentSrc.split('/').pop()];
+    });
+    equal(banner, [0, 0, 826, 65, scale === 2 ? 'banner@2x.jpg' : 'banner.jpg'], 'banner picture');
+    await context.close();
+  });
+}
+
+await check('fonts as described, with metric-compatible fallbacks', async () => {
+  const { context, page } = await open();
+  const fonts = await page.evaluate((names) => Object.fromEntries(names.map((n) => {
+    const s = getComputedStyle(document.getElementById(n));
+    return [n, [s.fontFamily, s.fontSize, s.fontWeight]];
+  })), table.controls.filter((c) => c.family).map((c) => c.name));
+  const fallbacks = { Verdana: 'DejaVu Sans', Arial: 'Liberation Sans' };
+  for (const c of table.controls.filter((x) => x.family)) {
+    const [family, size, weight] = fonts[c.name];
+    const families = family.split(',').map((f) => f.trim().replace(/"/g, ''));
+    equal(families.slice(0, 2), [c.family, fallbacks[c.family]], `${c.name}'s families`);
+    expect(Math.abs(parseFloat(size) - (c.points * 96) / 72) < 0.01, `${c.name}: ${size}`);
+    equal(weight, c.bold ? '700' : '400', `${c.name} weight`);
+  }
+  await context.close();
+});
+
+await check('headings lie across their frames\' top lines, the title behind the first', async () => {
+  const { context, page } = await open();
+  const hits = await page.evaluate((pairs) => pairs.map(([label, frame]) => {
+    const f = document.getElementById(frame).getBoundingClientRect();
+    const l = document.getElementById(label).getBoundingClientRect();
+    return document.elementFromPoint(l.left + Math.min(l.width / 2, 20), f.top).id;
+  }), [['Label2', 'Shape1'], ['Label9', 'Shape2'], ['Label16', 'Shape3'], ['Label21', 'Shape4']]);
+  equal(hits, ['Label2', 'Label9', 'Label16', 'Label21'], 'in front of the top lines');
+  const behind = await page.evaluate(() => {
+    const f = document.getElementById('Shape1').getBoundingClientRect();
+    return document.elementFromPoint(f.right - 30, f.top).id;
+  });
+  equal(behind, 'Shape1', 'the title behind the first frame');
+  equal(await page.$eval('#Label23', (l) => l.textContent), control('Label23').text, 'footer');
+  await context.close();
+});
+
+await check('focus starts in the first box; Tab walks the described order', async () => {
+  const { context, page } = await open();
+  const order = [await page.evaluate(() => document.activeElement.id)];
+  for (let i = 1; i < table.tabOrder.length; ++i) {
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.id));
+  }
+  equal(order, table.tabOrder, 'Tab order');
+  await context.close();
+});
+
+// Typed through the keyboard, then OK pressed with Enter on the focused
+// button, and for one case with Space.
+const kScenarios = [
+  { name: 'the road example', inputs: ['100', '5', '5', '12', '3', '50'], results: ['7', 'x'] },
+  { name: 'every box empty', inputs: ['', '', '', '', '', ''], results: ['', '250'] },
+  { name: 'Battery DOD empty', inputs: ['100', '5', '5', '12', '3', ''], results: ['', '333'] },
+  { name: 'a number too large', inputs: ['1e400', '5', '5', '12', '3', '50'], results: ['', ''] },
+  { name: 'ordinary figures by Space', inputs: ['200', '8', '4.5', '24', '2', '80'],
+    results: ['', ''], key: 'Space' },
+];
+for (const s of kScenarios) {
+  await check(`OK through the keyboard: ${s.name}`, async () => {
+    const { context, page } = await open();
+    await typeInputs(page, [...s.inputs, ...s.results]);
+    const before = await values(page);
+    await page.focus(`#${table.ok}`);
+    await page.keyboard.press(s.key ?? 'Enter');
+    const want = nativeOk(before);
+    const after = await values(page);
+    equal(after, want.boxes.map((text, i) => text ?? before[i]), 'boxes after OK');
+    const titles = await page.$$eval('input[data-box]', (inputs) => inputs
+      .sort((a, b) => a.dataset.box - b.dataset.box).map((i) => i.getAttribute('title') ?? ''));
+    equal(titles, want.tooltips.map((t) => t ?? ''), 'tooltips after OK');
+    if (s.name === 'the road example') equal(after.slice(inputCount), ['188.5', '333.333333333333'],
+      'the road example\'s results');
+    const dialog = await page.evaluate(() => {
+      const d = document.getElementById('report');
+      return { open: d.open, modal: d.matches(':modal'), role: d.getAttribute('role'),
+        text: document.getElementById('report-text').textContent,
+        focus: d.contains(document.activeElement) };
+    });
+    if (want.report) {
+      equal(dialog, { open: true, modal: true, role: 'alertdialog', text: want.report, focus: true },
+        'fault report');
+      await page.keyboard.press('Enter');  // its button has the focus
+      equal(await page.evaluate(() => [document.getElementById('report').open,
+        document.activeElement.id]), [false, table.ok], 'report closed, focus back on OK');
+    } else {
+      equal(dialog.open, false, 'no report');
+      await page.waitForFunction((t) => document.getElementById('announcement').textContent === t,
+        want.spoken, { timeout: 2000 });
+    }
+    await context.close();
+  });
+}
+
+await check('Enter and Escape in a box do nothing; Clear empties all eight boxes', async () => {
+  const { context, page } = await open();
+  const texts = ['100', '5', '5', '12', '3', '50', 'a', 'b'];
+  await typeInputs(page, texts);
+  for (const name of boxNames) {
+    await page.focus(`#${name}`);
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Escape');
+  }
+  equal(await values(page), texts, 'boxes after Enter and Escape');
+  equal(await page.$eval('#report', (d) => d.open), false, 'no report');
+  await page.focus(`#${table.clear}`);
+  await page.keyboard.press('Enter');
+  equal(await values(page), texts.map(() => ''), 'boxes after Clear');
+  await page.waitForTimeout(100);
+  equal(await page.$eval('#announcement', (a) => a.textContent), '', 'announced after Clear');
+  await context.close();
+});
+
+await check('a 4 MB paste answers as natively', async () => {
+  const { context, page } = await open();
+  const huge = `7${' '.repeat(4 << 20)}1`;
+  await page.$eval(`#${boxNames[0]}`, (box, text) => { box.value = text; }, huge);
+  await page.click(`#${table.ok}`);
+  const want = nativeOk([huge, '', '', '', '', '', '', '']);
+  equal((await values(page)).slice(inputCount), want.boxes.slice(inputCount).map((t) => t ?? ''),
+    'results');
+  await context.close();
+});
+
+await check('the accessibility tree: names, descriptions, roles, the live region', async () => {
+  const { context, page } = await open();
+  const cdp = await context.newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const byName = (role, name) => nodes.find((n) => n.role?.value === role && n.name?.value === name);
+  for (const b of table.boxes) {
+    const node = byName('textbox', b.caption);
+    expect(node, `no text box named ${b.caption}`);
+    equal(node.description?.value, b.unit, `${b.caption}'s description`);
+  }
+  for (const name of [table.ok, table.clear]) {
+    expect(byName('button', control(name).text), `no button ${control(name).text}`);
+  }
+  expect(byName('image', table.bannerName), 'no banner image');
+  const live = nodes.find((n) => n.role?.value === 'status');
+  const liveProperty = live?.properties?.find((p) => p.name === 'live')?.value?.value;
+  equal(liveProperty, 'polite', 'the results\' live region');
+  await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
+  await page.click(`#${table.ok}`);
+  const spoken = nativeOk(['100', '5', '5', '12', '3', '50', '', '']).spoken;
+  await page.waitForFunction((t) => document.getElementById('announcement').textContent === t,
+    spoken, { timeout: 2000 });
+  await typeInputs(page, ['', '', '', '', '', '']);
+  await page.click(`#${table.ok}`);
+  const { nodes: withReport } = await cdp.send('Accessibility.getFullAXTree');
+  const dialog = withReport.find((n) => n.role?.value === 'alertdialog');
+  // Screen readers get the report's lines joined by blanks.
+  const report = nativeOk(['', '', '', '', '', '', '', '']).report.replace(/\n/g, ' ');
+  equal([dialog?.name?.value, dialog?.description?.value,
+    dialog?.properties?.find((p) => p.name === 'modal')?.value?.value],
+  [table.faultTitle, report, true], 'the report');
+  await page.evaluate(axeSource);
+  const results = await page.evaluate(() => window.axe.run(document));
+  const serious = results.violations.filter((v) => ['serious', 'critical'].includes(v.impact));
+  equal(serious.map((v) => v.id), [], 'axe with the report open');
+  await context.close();
+});
+
+const kSchemes = [
+  { name: 'light', options: { colorScheme: 'light' } },
+  { name: 'dark', options: { colorScheme: 'dark' } },
+  { name: 'forced colours', options: { colorScheme: 'dark', forcedColors: 'active' } },
+];
+for (const scheme of kSchemes) {
+  await check(`contrast and axe in ${scheme.name}`, async () => {
+    const { context, page } = await open(scheme.options);
+    const seen = await page.evaluate((names) => Object.fromEntries(names.map((n) => {
+      const e = document.getElementById(n);
+      let back = e;
+      while (back && getComputedStyle(back).backgroundColor === 'rgba(0, 0, 0, 0)') back = back.parentElement;
+      const s = getComputedStyle(e);
+      return [n, { colour: s.color, border: s.borderTopColor,
+        background: back ? getComputedStyle(back).backgroundColor : 'rgb(255, 255, 255)',
+        canvasText: getComputedStyle(document.body).color }];
+    })), table.controls.map((c) => c.name));
+    const low = [];
+    for (const c of table.controls.filter((x) => x.kind === 'label' || x.kind === 'frame')) {
+      const s = seen[c.name];
+      const ratio = contrast(c.kind === 'frame' ? s.border : s.colour, s.background);
+      const needs = c.kind === 'frame' ? 3 : need(c);
+      if (ratio < needs) low.push(`${c.name} ${ratio.toFixed(2)} < ${needs}`);
+      // A fixed colour stays exactly where it stands out enough, otherwise the text colour.
+      if (c.fixed !== null && !scheme.options.forcedColors) {
+        const keeps = contrast(rgbText(c.fixed), s.background) >= need(c);
+        equal(s.colour, keeps ? rgbText(c.fixed) : s.canvasText, `${c.name}'s colour`);
+      }
+    }
+    equal(low, [], 'too little contrast');
+    // The page follows the scheme: dark on a dark scheme, light otherwise.
+    const canvas = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    const dark = luminance(canvas) < 0.2;
+    equal(dark, scheme.options.colorScheme === 'dark', `the page's background ${canvas} is dark`);
+    await page.evaluate(axeSource);
+    const results = await page.evaluate(() => window.axe.run(document));
+    const serious = results.violations.filter((v) => ['serious', 'critical'].includes(v.impact));
+    equal(serious.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], 'axe');
+    await context.close();
+  });
+}
+
+await check('a 375 x 667 phone reaches every control, none under 24 x 24 px', async () => {
+  const { context, page } = await open({ viewport: { width: 375, height: 667 },
+    deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const width = await page.evaluate(() => document.scrollingElement.scrollWidth);
+  expect(width <= 375, `the page is ${width} px wide`);
+  const problems = [];
+  for (const name of table.tabOrder) {
+    const found = await page.$eval(`#${name}`, (e) => {
+      e.scrollIntoView({ block: 'center' });
+      const r = e.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      return { w: r.width, h: r.height, left: r.left, right: r.right,
+        hit: hit === e || e.contains(hit) };
+    });
+    if (found.w < 24 || found.h < 24 || found.left < 0 || found.right > 375 || !found.hit) {
+      problems.push(`${name} ${JSON.stringify(found)}`);
+    }
+  }
+  equal(problems, [], 'controls out of reach or too small');
+  await page.evaluate(axeSource);
+  const results = await page.evaluate(() => window.axe.run(document));
+  const serious = results.violations.filter((v) => ['serious', 'critical'].includes(v.impact));
+  equal(serious.map((v) => v.id), [], 'axe on the phone');
+  await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
+  await page.tap(`#${table.ok}`);
+  equal((await values(page)).slice(inputCount), ['188.5', '333.333333333333'], 'results by touch');
+  await context.close();
+});
+
+await check('installable, and after one visit it opens and calculates offline', async () => {
+  // A profile of its own: Chromium installs nothing from a private window.
+  const profile = mkdtempSync(join(tmpdir(), 'quilora-profile-'));
+  const context = await launchPersistent(profile, { viewport: { width: 800, height: 760 } });
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    await page.goto(site.url);
+    await page.waitForSelector('html[data-ready]');
+    await page.evaluate(() => Promise.race([navigator.serviceWorker.ready,
+      new Promise((resolve, reject) => setTimeout(() => reject(new Error('no service worker')), 10000))]));
+    await page.reload();
+    await page.waitForSelector('html[data-ready]');
+    expect(await page.evaluate(() => !!navigator.serviceWorker.controller), 'no service worker');
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    equal(manifest.errors ?? [], [], 'manifest errors');
+    for (const icon of JSON.parse(manifest.data).icons) {
+      const status = await page.evaluate((src) => fetch(src).then((r) => r.status), icon.src);
+      equal(status, 200, `icon ${icon.src}`);
+    }
+    const installability = await cdp.send('Page.getInstallabilityErrors');
+    equal(installability.installabilityErrors, [], 'installability');
+    await context.setOffline(true);
+    const served = site.stats.requests;
+    await page.reload();
+    await page.waitForSelector('html[data-ready]');
+    await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
+    await page.click(`#${table.ok}`);
+    equal((await values(page)).slice(inputCount), ['188.5', '333.333333333333'], 'offline results');
+    equal(site.stats.requests, served, 'requests reaching the server while offline');
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+await browser.close();
+await site.close();
+console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
+process.exit(failures ? 1 : 0);

@@ -1,0 +1,43 @@
+// Pictures of the page in Chromium: the form at 100 % and 200 %, light and
+// dark, after the road example; the fault report; a 375 x 667 phone.
+//   node screenshots.mjs SITE_DIR OUT_DIR
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { launch, serve } from './harness.mjs';
+
+const [siteDir, outDir] = process.argv.slice(2);
+mkdirSync(outDir, { recursive: true });
+const site = await serve(siteDir);
+const browser = await launch();
+
+async function shoot(name, options, inputs, { clip = true } = {}) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await page.waitForSelector('html[data-ready]');
+  const boxes = await page.$$('input[data-box]');
+  for (const [i, text] of inputs.entries()) await boxes[i].fill(text);
+  if (inputs.length) await page.click('button[data-command="ok"]');
+  await page.waitForTimeout(100);
+  const form = clip ? await page.$('#Form1') : null;
+  const path = join(outDir, `${name}.png`);
+  await (form && !(await page.$eval('#report', (d) => d.open)) ? form.screenshot({ path })
+    : page.screenshot({ path, fullPage: !clip }));
+  console.log(`Wrote ${path}`);
+  await context.close();
+}
+
+const road = ['100', '5', '5', '12', '3', '50'];
+const viewport = { width: 640, height: 700 };
+for (const scheme of ['light', 'dark']) {
+  for (const scale of [1, 2]) {
+    await shoot(`web-${scheme}${scale === 2 ? '@2x' : ''}`, { viewport, deviceScaleFactor: scale,
+      colorScheme: scheme }, road);
+  }
+}
+await shoot('web-forced-colours', { viewport, colorScheme: 'dark', forcedColors: 'active' }, road);
+await shoot('web-fault', { viewport, colorScheme: 'light' }, ['100', '5', '5', '12', '3', '']);
+await shoot('web-phone', { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2,
+  isMobile: true, hasTouch: true, colorScheme: 'light' }, road, { clip: false });
+await browser.close();
+await site.close();

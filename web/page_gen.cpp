@@ -1,0 +1,426 @@
+// Writes the page from the window's description: `quilora_page_gen DIR
+// TABLE.json` writes DIR/index.html, DIR/style.css and DIR/manifest.webmanifest,
+// and the control table as JSON for the page's tests. Every
+// control of the table becomes one element at its rectangle (15 twips to a
+// CSS pixel), in reading order, which is also the Tab order of the controls
+// that take the focus.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "form/controls.h"
+
+namespace {
+
+using form::ControlSpec;
+using form::Kind;
+
+// Families that stand in for the named fonts where they are missing, with
+// the same widths, so that texts wrap and fit as they do in the window.
+struct FontFallback {
+  std::string_view family, metricCompatible;
+};
+constexpr FontFallback kFontFallbacks[] = {{"Verdana", "DejaVu Sans"},
+                                           {"Arial", "Liberation Sans"}};
+
+constexpr int kTwipsPerCssPixel = form::kTwipsPerInch / form::kLogicalDpi;
+
+// The page's policy: its own files only, no inline script or style, and no
+// evaluation of code beyond compiling the WebAssembly module.
+constexpr std::string_view kContentSecurityPolicy =
+    "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; "
+    "connect-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; "
+    "form-action 'none'";
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string Pixels(int twips) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%gpx", static_cast<double>(twips) / kTwipsPerCssPixel);
+  return text;
+}
+
+std::string CssColour(std::uint32_t rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFFu);
+  return text;
+}
+
+// CSS system colours for the desktop's colour roles; they follow the
+// browser's light or dark scheme and forced colours.
+std::string_view CssRole(form::Role role) {
+  switch (role) {
+    case form::Role::Window:
+      return "Canvas";
+    case form::Role::WindowText:
+      return "CanvasText";
+    case form::Role::ActiveTitleText:
+      return "CaptionText";
+  }
+  return "CanvasText";
+}
+
+std::string FontFamily(std::string_view family) {
+  std::string css = '"' + std::string(family) + '"';
+  for (const FontFallback& f : kFontFallbacks) {
+    if (f.family == family) css += ", \"" + std::string(f.metricCompatible) + '"';
+  }
+  return css + ", sans-serif";
+}
+
+const form::BoxSpec* BoxOf(std::size_t row) {
+  for (const form::BoxSpec& box : form::kBoxes) {
+    if (box.box.row == row) return &box;
+  }
+  return nullptr;
+}
+const form::BoxSpec* CaptionOf(std::size_t row) {
+  for (const form::BoxSpec& box : form::kBoxes) {
+    if (box.caption.row == row) return &box;
+  }
+  return nullptr;
+}
+bool IsUnit(std::size_t row) {
+  return std::any_of(form::kBoxes.begin(), form::kBoxes.end(),
+                     [row](const form::BoxSpec& box) { return box.unit.row == row; });
+}
+
+// A label in front of a frame whose top line it crosses is that section's
+// heading.
+bool IsHeading(std::size_t row) {
+  const ControlSpec& label = form::kControls[row];
+  if (label.kind != Kind::Label) return false;
+  for (std::size_t f = row + 1; f < form::kControlCount; ++f) {
+    const form::Rect& frame = form::kControls[f].twips;
+    if (form::kControls[f].kind == Kind::Frame && label.twips.top < frame.top &&
+        label.twips.top + label.twips.height > frame.top && label.twips.left > frame.left &&
+        label.twips.left + label.twips.width < frame.left + frame.width) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The largest text is the page's one top heading.
+std::size_t TitleRow() {
+  std::size_t title = 0;
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    if (form::kControls[row].font.points > form::kControls[title].font.points) title = row;
+  }
+  return title;
+}
+
+bool TakesFocus(std::size_t row) {
+  return std::any_of(form::kTabOrder.begin(), form::kTabOrder.end(),
+                     [row](form::ControlId id) { return id.row == row; });
+}
+
+// Reading order: top to bottom, left to right, the banner last, as the Tab
+// order has it; checked against the Tab order below.
+std::vector<std::size_t> DocumentOrder() {
+  std::vector<std::size_t> rows;
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    if (row != form::kBanner.row) rows.push_back(row);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](std::size_t a, std::size_t b) {
+    const form::Rect &ra = form::kControls[a].twips, &rb = form::kControls[b].twips;
+    return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+  });
+  rows.push_back(form::kBanner.row);
+  return rows;
+}
+
+bool FollowsTabOrder(const std::vector<std::size_t>& order) {
+  std::vector<std::size_t> focusable;
+  for (std::size_t row : order) {
+    if (TakesFocus(row)) focusable.push_back(row);
+  }
+  if (focusable.size() != form::kTabOrder.size()) return false;
+  for (std::size_t i = 0; i < focusable.size(); ++i) {
+    if (focusable[i] != form::kTabOrder[i].row) return false;
+  }
+  return true;
+}
+
+std::string Element(std::size_t row) {
+  const ControlSpec& c = form::kControls[row];
+  const std::string id(c.name);
+  const std::string text = Escaped(c.text);
+  std::string rowAttribute = " data-row=\"" + std::to_string(row) + '"';
+  switch (c.kind) {
+    case Kind::TextBox: {
+      const form::BoxSpec* box = BoxOf(row);
+      std::string html =
+          "<input id=\"" + id + "\" type=\"text\" autocomplete=\"off\" spellcheck=\"false\"";
+      if (box) {
+        html += " data-box=\"" + std::to_string(box - form::kBoxes.data()) +
+                "\" aria-describedby=\"" + std::string(box->unit.control().name) + '"';
+      }
+      if (row == form::kTabOrder.front().row) html += " autofocus";
+      return html + ">";
+    }
+    case Kind::Button: {
+      // Usable once the calculation has loaded.
+      const std::string_view command = row == form::kOkButton.row      ? "ok"
+                                       : row == form::kClearButton.row ? "clear"
+                                                                       : "";
+      return "<button id=\"" + id + "\" type=\"button\" data-command=\"" + std::string(command) +
+             "\" disabled>" + text + "</button>";
+    }
+    case Kind::Picture:
+      // In the Tab order as in the window; the picture is drawn at its natural
+      // size, the sharper one on dense screens.
+      return "<div id=\"" + id + "\" role=\"img\" tabindex=\"0\" aria-label=\"" +
+             Escaped(form::kBannerName) +
+             "\"><img src=\"banner.jpg\" srcset=\"banner.jpg 1x, banner@2x.jpg 2x\" "
+             "width=\"826\" height=\"65\" alt=\"\"></div>";
+    case Kind::Frame:
+      return "<div id=\"" + id + "\" class=\"frame\" aria-hidden=\"true\"></div>";
+    case Kind::Label:
+      break;
+  }
+  std::string classes = "label";
+  if (c.autoSize) classes += " fits";
+  if (c.foreground.source == form::Colour::Source::Rgb) classes += " fixed";
+  const std::string attributes =
+      " id=\"" + id + "\" class=\"" + classes + "\"" +
+      (c.foreground.source == form::Colour::Source::Rgb ? rowAttribute : "") +
+      (c.draggable ? " draggable=\"true\"" : "");
+  if (const form::BoxSpec* box = CaptionOf(row)) {
+    return "<label for=\"" + std::string(box->box.control().name) + '"' + attributes + '>' + text +
+           "</label>";
+  }
+  if (row == TitleRow()) return "<h1" + attributes + '>' + text + "</h1>";
+  if (IsHeading(row)) return "<h2" + attributes + '>' + text + "</h2>";
+  if (IsUnit(row)) return "<span" + attributes + '>' + text + "</span>";
+  return "<p" + attributes + '>' + text + "</p>";
+}
+
+std::string Html() {
+  const std::vector<std::size_t> order = DocumentOrder();
+  if (!FollowsTabOrder(order)) {
+    std::cerr << "the reading order of the controls differs from their Tab order\n";
+    std::exit(1);
+  }
+  std::ostringstream html;
+  html << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+       << "<meta http-equiv=\"Content-Security-Policy\" content=\"" << kContentSecurityPolicy
+       << "\">\n"
+       << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+       << "<meta name=\"color-scheme\" content=\"light dark\">\n"
+       << "<title>" << Escaped(form::kTitle) << "</title>\n"
+       << "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
+       << "<link rel=\"icon\" href=\"icon-32.png\" sizes=\"32x32\">\n"
+       << "<link rel=\"icon\" href=\"quilora.svg\" type=\"image/svg+xml\">\n"
+       << "<link rel=\"apple-touch-icon\" href=\"icon-256.png\">\n"
+       << "<link rel=\"stylesheet\" href=\"style.css\">\n"
+       << "<link rel=\"preload\" href=\"quilora.wasm\" as=\"fetch\" type=\"application/wasm\" "
+          "crossorigin>\n"
+       << "<script src=\"app.js\" defer></script>\n"
+       << "</head>\n<body>\n<main id=\"Form1\">\n";
+  for (std::size_t row : order) html << Element(row) << '\n';
+  html << "</main>\n"
+       << "<div id=\"announcement\" class=\"unseen\" role=\"status\" aria-live=\"polite\"></div>\n"
+       << "<dialog id=\"report\" role=\"alertdialog\" aria-modal=\"true\" "
+          "aria-labelledby=\"report-title\" aria-describedby=\"report-text\">\n"
+       << "<h2 id=\"report-title\">" << Escaped(form::kFaultTitle) << "</h2>\n"
+       << "<p id=\"report-text\"></p>\n"
+       << "<button id=\"report-close\" type=\"button\">OK</button>\n"
+       << "</dialog>\n</body>\n</html>\n";
+  return html.str();
+}
+
+void Rectangle(std::ostringstream& css, const form::Rect& r, bool sized) {
+  css << "left:" << Pixels(r.left) << ";top:" << Pixels(r.top);
+  if (sized) css << ";width:" << Pixels(r.width) << ";height:" << Pixels(r.height);
+}
+
+std::string Css() {
+  std::ostringstream css;
+  css << ":root{color-scheme:light dark}\n"
+      << "body{margin:0;background:" << CssRole(form::kWindowBackground) << ";color:CanvasText}\n"
+      << "#Form1{position:relative;margin:0 auto;overflow:hidden;width:"
+      << Pixels(form::kClientWidthTwips) << ";height:" << Pixels(form::kClientHeightTwips) << "}\n"
+      << "#Form1>*{position:absolute;box-sizing:border-box;margin:0;padding:0}\n"
+      << ".label{overflow:hidden;font-weight:normal;line-height:normal;white-space:pre-wrap}\n"
+      << ".fits{white-space:nowrap;width:auto!important;height:auto!important}\n"
+      << ".frame{background:transparent}\n"
+      << "#Form1>input{padding:1px 3px}\n"
+      << "#Form1>button:disabled{cursor:progress}\n"
+      << "#Picture1{overflow:hidden;border:2px inset}\n"
+      << "#Picture1>img{display:block}\n"
+      << ".unseen{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);"
+         "white-space:nowrap}\n"
+      << "#report{max-width:28em;font:9pt " << FontFamily("Verdana") << "}\n"
+      << "#report-text{white-space:pre-line}\n"
+      << "#report h2{font-size:1.2em;margin:0 0 .5em}\n"
+      << "#report-close{min-width:6em;min-height:24px}\n";
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    const ControlSpec& c = form::kControls[row];
+    css << '#' << c.name << '{';
+    Rectangle(css, c.twips, true);
+    // Front first in the table.
+    css << ";z-index:" << form::kControlCount - row;
+    if (!c.font.family.empty()) {
+      css << ";font:" << (c.font.bold ? "bold " : "") << c.font.points << "pt "
+          << FontFamily(c.font.family);
+    }
+    if (c.fill) css << ";background:" << CssRole(*c.fill);
+    if (c.kind == Kind::Frame) css << ";border:1px solid " << CssRole(c.foreground.role);
+    if (c.kind == Kind::Label) {
+      css << ";color:" << CssRole(c.foreground.role);
+      if (c.align == form::Align::Centre) css << ";text-align:center";
+    }
+    css << "}\n";
+    // The fixed colour, where the script finds that it stands out from the
+    // label's background.
+    if (c.foreground.source == form::Colour::Source::Rgb) {
+      css << '#' << c.name << ".shows-fixed{color:" << CssColour(c.foreground.rgb) << "}\n";
+    }
+  }
+  // On a narrow screen the controls flow into one column of caption, box and
+  // unit rows, the banner first and scaled to the width, so nothing lies
+  // beyond the screen's width.
+  css << "@media (max-width:" << Pixels(form::kClientWidthTwips - 1) << "){\n"
+      << "#Form1{width:auto;height:auto;display:grid;grid-template-columns:auto minmax(6em,1fr) "
+         "auto;gap:6px 8px;padding:8px;align-items:center}\n"
+      << "#Form1>*{position:static;width:auto!important;height:auto!important;min-height:24px}\n"
+      << "#Form1>.frame{display:none}\n"
+      << "#Form1>input,#Form1>button{min-height:36px;font-size:16px}\n"
+
+      << "#Form1>h1,#Form1>h2,#Form1>p,#Picture1{grid-column:1/-1}\n"
+      << "#Picture1{order:-1}\n"
+      << "#Picture1>img{width:100%;height:auto}\n"
+      << "}\n"
+      << "@media (forced-colors:active){.frame{border-color:CanvasText}}\n";
+  return css.str();
+}
+
+std::string Manifest() {
+  std::ostringstream json;
+  json << "{\n  \"name\": \"" << QUILORA_APP_NAME << "\",\n  \"short_name\": \"" << QUILORA_APP_NAME
+       << "\",\n  \"description\": \"" << QUILORA_DESCRIPTION << "\",\n  \"id\": \"./\",\n"
+       << "  \"start_url\": \"./\",\n  \"scope\": \"./\",\n  \"display\": \"standalone\",\n"
+       << "  \"background_color\": \"#FFFFFF\",\n  \"theme_color\": \"#FFFFFF\",\n"
+       << "  \"icons\": [\n"
+       << "    {\"src\": \"icon-64.png\", \"sizes\": \"64x64\", \"type\": \"image/png\"},\n"
+       << "    {\"src\": \"icon-256.png\", \"sizes\": \"256x256\", \"type\": \"image/png\"},\n"
+       << "    {\"src\": \"quilora.svg\", \"sizes\": \"any\", \"type\": \"image/svg+xml\"}\n"
+       << "  ]\n}\n";
+  return json.str();
+}
+
+std::string Json(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;  // UTF-8 passes through; the texts hold no control characters
+  }
+  return out + '"';
+}
+
+std::string_view KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Picture:
+      return "picture";
+    case Kind::Button:
+      return "button";
+    case Kind::TextBox:
+      return "textbox";
+    case Kind::Label:
+      return "label";
+    case Kind::Frame:
+      return "frame";
+  }
+  return "";
+}
+
+// The description itself, for the page's tests to hold the page against.
+std::string Table() {
+  std::ostringstream json;
+  json << "{\n  \"title\": " << Json(form::kTitle)
+       << ",\n  \"faultTitle\": " << Json(form::kFaultTitle)
+       << ",\n  \"bannerName\": " << Json(form::kBannerName)
+       << ",\n  \"twipsPerPixel\": " << kTwipsPerCssPixel
+       << ",\n  \"client\": {\"width\": " << form::kClientWidthTwips
+       << ", \"height\": " << form::kClientHeightTwips << "},\n  \"controls\": [";
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    const ControlSpec& c = form::kControls[row];
+    json << (row ? "," : "") << "\n    {\"name\": " << Json(c.name) << ", \"kind\": \""
+         << KindName(c.kind) << "\", \"left\": " << c.twips.left << ", \"top\": " << c.twips.top
+         << ", \"width\": " << c.twips.width << ", \"height\": " << c.twips.height
+         << ", \"text\": " << Json(c.text) << ", \"family\": " << Json(c.font.family)
+         << ", \"points\": " << c.font.points << ", \"bold\": " << (c.font.bold ? "true" : "false")
+         << ", \"contrast\": " << c.contrast
+         << ", \"autoSize\": " << (c.autoSize ? "true" : "false")
+         << ", \"centred\": " << (c.align == form::Align::Centre ? "true" : "false")
+         << ", \"fixed\": ";
+    if (c.foreground.source == form::Colour::Source::Rgb) {
+      json << c.foreground.rgb;
+    } else {
+      json << "null";
+    }
+    json << '}';
+  }
+  json << "\n  ],\n  \"tabOrder\": [";
+  for (std::size_t i = 0; i < form::kTabOrder.size(); ++i) {
+    json << (i ? ", " : "") << Json(form::kTabOrder[i].control().name);
+  }
+  json << "],\n  \"boxes\": [";
+  for (std::size_t i = 0; i < form::kBoxes.size(); ++i) {
+    const form::BoxSpec& b = form::kBoxes[i];
+    json << (i ? ", " : "") << "\n    {\"box\": " << Json(b.box.control().name)
+         << ", \"caption\": " << Json(b.Caption()) << ", \"unit\": " << Json(b.Unit()) << '}';
+  }
+  json << "\n  ],\n  \"ok\": " << Json(form::kOkButton.control().name)
+       << ", \"clear\": " << Json(form::kClearButton.control().name)
+       << ", \"banner\": " << Json(form::kBanner.control().name) << "\n}\n";
+  return json.str();
+}
+
+bool Write(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: quilora_page_gen DIR TABLE.json\n";
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const bool written = Write(dir + "/index.html", Html()) && Write(dir + "/style.css", Css()) &&
+                       Write(dir + "/manifest.webmanifest", Manifest()) && Write(argv[2], Table());
+  if (!written) std::cerr << "cannot write into " << dir << '\n';
+  return written ? 0 : 1;
+}

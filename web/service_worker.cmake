@@ -1,0 +1,16 @@
+# Writes SITE/sw.js from TEMPLATE: the list of the folder's files, and a
+# cache name that changes whenever any of them does.
+file(GLOB names RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM names sw.js)
+list(SORT names)
+set(digests "")
+set(listed "'./'")
+foreach(name ${names})
+  file(SHA256 ${SITE}/${name} digest)
+  string(APPEND digests "${name} ${digest}\n")
+  string(APPEND listed ", './${name}'")
+endforeach()
+string(SHA256 QUILORA_SITE_HASH "${digests}")
+string(SUBSTRING ${QUILORA_SITE_HASH} 0 16 QUILORA_SITE_HASH)
+set(QUILORA_SITE_FILES ${listed})
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

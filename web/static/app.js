@@ -1,0 +1,130 @@
+// The page's behaviour: everything OK and Clear change comes from the
+// WebAssembly module built from the window's own code; this script only
+// reads the boxes, applies the answer and shows the report.
+'use strict';
+
+(() => {
+  // The eight boxes in form order, as the module numbers them.
+  const boxes = [...document.querySelectorAll('input[data-box]')]
+    .sort((a, b) => a.dataset.box - b.dataset.box);
+  const ok = document.querySelector('button[data-command="ok"]');
+  const clear = document.querySelector('button[data-command="clear"]');
+  const report = document.getElementById('report');
+  const reportText = document.getElementById('report-text');
+  const announcement = document.getElementById('announcement');
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+
+  // Fields of "length:bytes", lengths in bytes (web/include/web/page_api.h).
+  function fields(bytes) {
+    const out = [];
+    for (let at = 0; at < bytes.length;) {
+      let size = 0;
+      while (bytes[at] !== 0x3a) size = size * 10 + (bytes[at++] - 0x30);
+      out.push(decoder.decode(bytes.subarray(at + 1, at + 1 + size)));
+      at += 1 + size;
+    }
+    return out;
+  }
+
+  function apply(exports, answerAddress) {
+    const size = exports.quilora_answer_size();
+    const answer = fields(new Uint8Array(exports.memory.buffer, answerAddress, size));
+    const count = Number(answer[0]);
+    for (let i = 0; i < count; ++i) {
+      const [place, change, text] = answer.slice(1 + i * 3, 4 + i * 3);
+      const box = boxes[Number(place)];
+      if (change === 'text') {
+        box.value = text;
+      } else if (change === 'beginning') {
+        if (document.activeElement === box) box.setSelectionRange(0, 0);
+        box.scrollLeft = 0;
+      } else if (change === 'tooltip') {
+        if (text) box.title = text;
+        else box.removeAttribute('title');
+      }
+    }
+    const [message, spoken] = answer.slice(1 + count * 3);
+    // Emptied first, so that the same results twice are announced twice.
+    announcement.textContent = '';
+    if (spoken) setTimeout(() => { announcement.textContent = spoken; }, 50);
+    if (message) {
+      reportText.textContent = message;
+      report.showModal();
+    }
+  }
+
+  function writeBoxes(exports) {
+    boxes.forEach((box, i) => {
+      const bytes = encoder.encode(box.value);
+      const address = exports.quilora_box_buffer(i, bytes.length);
+      new Uint8Array(exports.memory.buffer, address, bytes.length).set(bytes);
+    });
+  }
+
+  // The fixed colours of the title, a heading and the note stay only where
+  // they stand out from the label's background as the window's rule wants.
+  function chooseColours(exports) {
+    for (const label of document.querySelectorAll('#Form1 > .fixed')) {
+      label.classList.remove('shows-fixed');
+      const rgb = getComputedStyle(label).backgroundColor.match(/\d+(\.\d+)?/g).map(Number);
+      const background = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+      const shows = exports.quilora_shows_fixed_colour(Number(label.dataset.row), background);
+      label.classList.toggle('shows-fixed', shows === 1);
+    }
+  }
+
+  function start(exports) {
+    exports._initialize?.();
+    ok.addEventListener('click', () => {
+      writeBoxes(exports);
+      apply(exports, exports.quilora_ok());
+    });
+    clear.addEventListener('click', () => apply(exports, exports.quilora_clear()));
+    // A tooltip tells what OK found: it goes once the box is edited.
+    for (const box of boxes) box.addEventListener('input', () => box.removeAttribute('title'));
+    document.getElementById('report-close').addEventListener('click', () => report.close());
+    for (const query of ['(prefers-color-scheme: dark)', '(forced-colors: active)']) {
+      matchMedia(query).addEventListener('change', () => chooseColours(exports));
+    }
+    chooseColours(exports);
+    ok.disabled = false;
+    clear.disabled = false;
+    document.documentElement.dataset.ready = '';
+    performance.mark('quilora-interactive');
+  }
+
+  // The module is told when its memory grows (the script looks the memory up
+  // afresh each time) and otherwise calls nothing of the page; any other
+  // import stops with an error should it ever be reached.
+  function imports(module) {
+    const table = { env: { emscripten_notify_memory_growth() {} } };
+    for (const { module: name, name: field, kind } of WebAssembly.Module.imports(module)) {
+      if (kind !== 'function' || table[name]?.[field]) continue;
+      (table[name] ??= {})[field] = () => { throw new Error(`${name}.${field} called`); };
+    }
+    return table;
+  }
+
+  async function load() {
+    const response = fetch('quilora.wasm');
+    let module;
+    try {
+      module = await WebAssembly.compileStreaming(response);
+    } catch {
+      // A server that labels the module otherwise than application/wasm.
+      module = await WebAssembly.compile(await (await fetch('quilora.wasm')).arrayBuffer());
+    }
+    const instance = await WebAssembly.instantiate(module, imports(module));
+    start(instance.exports);
+  }
+
+  load().catch((error) => {
+    reportText.textContent = `The calculator could not start: ${error.message}`;
+    report.showModal();
+  });
+
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+})();
