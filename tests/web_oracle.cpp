@@ -9,33 +9,11 @@
 #include <string_view>
 
 #include "form/controls.h"
+#include "hex.h"
 #include "web/page_api.h"
 
-namespace {
-
-std::string FromHex(const std::string& hex) {
-  if (hex == "-") return {};
-  std::string out;
-  out.reserve(hex.size() / 2);
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  }
-  return out;
-}
-
-std::string ToHex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    hex += kDigits[b >> 4];
-    hex += kDigits[b & 15];
-  }
-  return hex;
-}
-
-}  // namespace
+using test_hex::FromHex;
+using test_hex::ToHex;
 
 int main() {
   std::ios::sync_with_stdio(false);
