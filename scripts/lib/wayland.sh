@@ -134,3 +134,22 @@ start_mutter() {
     --object-path /org/gnome/Mutter/DisplayConfig --method org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig \
     "$serial" 1 "[(0, 0, $scale.0, 0, true, [('$connector', '$mode', @a{sv} {})])]" "@a{sv} {}" >/dev/null
 }
+
+# The X display of the XWayland of the Mutter on socket $1 (started with
+# "xwayland"), which Mutter starts when the first X client connects: sets
+# MUTTER_X11_DISPLAY, and MUTTER_XAUTHORITY, the cookie it lets clients in by.
+mutter_x11_display() {
+  local auth
+  for _ in $(seq 100); do
+    MUTTER_X11_DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$WAYLAND_RUNTIME/$1.log" | grep -o ':[0-9]*$')
+    auth=$(find "$WAYLAND_RUNTIME" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
+    if [ -n "$MUTTER_X11_DISPLAY" ] && [ -n "$auth" ]; then
+      MUTTER_XAUTHORITY=$auth
+      return 0
+    fi
+    sleep 0.05
+  done
+  echo "Mutter offers no X display:" >&2
+  cat "$WAYLAND_RUNTIME/$1.log" >&2
+  return 1
+}
