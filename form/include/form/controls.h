@@ -85,23 +85,8 @@ constexpr int TwipsToPixels(int twips, int dotsPerInch) {
   return twips * dotsPerInch / kTwipsPerInch;
 }
 inline constexpr std::string_view kTitle = "TORMEL VOVOV CO.,LTD";
-inline constexpr int kClientWidthTwips = 8880;
-inline constexpr int kClientHeightTwips = 10050;
-// The window's own background.
-inline constexpr Role kWindowBackground = Role::Window;
-// What screen readers call the banner.
-inline constexpr std::string_view kBannerName = "TORMEL VOVOV banner";
-// The title of the message that reports a failed calculation.
-inline constexpr std::string_view kFaultTitle = "Quilora";
-// What OK writes into the panel box before calculating: the box keeps it when
-// the panel formula fails.
-inline constexpr int kPanelPlaceholder = 0;
 
 namespace rows {
-
-inline constexpr Font kDefaultFont{};
-constexpr Font Verdana(double points, bool bold = false) { return {"Verdana", points, bold}; }
-constexpr Font Arial(double points) { return {"Arial", points, false}; }
 
 // The four framed sections stack down the window, each a fixed gap below the
 // one above, and each row of a section stands at a fixed offset from the
@@ -124,6 +109,27 @@ inline constexpr Section kResults = Below(kBattery, 975);
 inline constexpr int kButtonsTop = kResults.Bottom() + 345;
 inline constexpr int kCopyrightTop = kButtonsTop + 720;
 inline constexpr int kPhoneTop = kCopyrightTop + 360;
+
+}  // namespace rows
+
+inline constexpr int kClientWidthTwips = 8880;
+// The client area ends a margin below the footer's last line.
+inline constexpr int kClientHeightTwips = rows::kPhoneTop + 255 + 75;
+// The window's own background.
+inline constexpr Role kWindowBackground = Role::Window;
+// What screen readers call the banner.
+inline constexpr std::string_view kBannerName = "TORMEL VOVOV banner";
+// The title of the message that reports a failed calculation.
+inline constexpr std::string_view kFaultTitle = "Quilora";
+// What OK writes into the panel box before calculating: the box keeps it when
+// the panel formula fails.
+inline constexpr int kPanelPlaceholder = 0;
+
+namespace rows {
+
+inline constexpr Font kDefaultFont{};
+constexpr Font Verdana(double points, bool bold = false) { return {"Verdana", points, bold}; }
+constexpr Font Arial(double points) { return {"Arial", points, false}; }
 
 // Labels are opaque, filled with the window's own background and written in
 // the text colour that every scheme pairs with it, so they read under any
