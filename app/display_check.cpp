@@ -65,7 +65,11 @@ std::vector<std::string> QtPlatformOrder(int argc, char** argv) {
   return order;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// "the display \"NAME\"", appended piece by piece: GCC 12 at -O3 warns
+// falsely (-Wrestrict) about a literal put in front of a temporary string.
+std::string TheDisplay(std::string_view name) {
+  return std::string("the display \"").append(name).append("\"");
+}
 
 // The display named after -display, which Qt hands to its X11 plugin.
 const char* XDisplayName(int argc, char** argv) {
@@ -120,7 +124,7 @@ class StderrCapture {
 // connection that answered.
 std::optional<Attempt> TryX11(const char* name, DisplayCheck& check) {
   if (!name) return Attempt{"an X display", "DISPLAY is not set"};
-  Attempt attempt{"the display " + Quoted(name), ""};
+  Attempt attempt{TheDisplay(name), ""};
   StderrCapture capture;
   xcb_connection_t* connection = xcb_connect(name, nullptr);
   const int error = xcb_connection_has_error(connection);
@@ -169,7 +173,7 @@ std::optional<Attempt> TryWayland(DisplayCheck& check) {
   if (NonEmpty(std::getenv("WAYLAND_SOCKET"))) return std::nullopt;
   const char* named = std::getenv("WAYLAND_DISPLAY");
   const std::string name = named ? named : "wayland-0";
-  Attempt attempt{"the display " + Quoted(name), ""};
+  Attempt attempt{TheDisplay(name), ""};
   const char* runtime = NonEmpty(std::getenv("XDG_RUNTIME_DIR"));
   if (name.empty()) {
     attempt.reason = "WAYLAND_DISPLAY is empty";

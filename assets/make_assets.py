@@ -6,11 +6,11 @@ python3-pil and fonts-dejavu-core). Writes, beside this script:
   banner.jpg (826 x 65) and banner@2x.jpg (1652 x 130): the TORMEL VOVOV word
       mark centred on white;
   icon-16.png, icon-32.png, icon-64.png, icon-256.png (24-bit RGB; the
-      larger ones serve screens at twice the density), quilora.ico (16 and 32,
-      24-bit BMP images) and quilora.svg, all of the same drawing.
+      larger ones serve screens at twice the density) and quilora.svg, all of
+      the same drawing. make_ico.py packs the Windows icon from them at build
+      time.
 """
 import os
-import struct
 
 from PIL import Image, ImageDraw, ImageFont
 
@@ -87,29 +87,6 @@ def svg():
     return "\n".join(parts)
 
 
-def ico(images):
-    """An .ico of 24-bit BMP images (bottom-up BGR rows and an all-opaque mask)."""
-    entries, blobs = [], []
-    offset = 6 + 16 * len(images)
-    for img in images:
-        w, h = img.size
-        row = (w * 3 + 3) & ~3
-        mask_row = ((w + 31) // 32) * 4
-        header = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 24, 0, row * h + mask_row * h, 0, 0, 0, 0)
-        pixels = bytearray()
-        for y in reversed(range(h)):
-            line = bytearray()
-            for x in range(w):
-                r, g, b = img.getpixel((x, y))
-                line += bytes((b, g, r))
-            pixels += line + b"\0" * (row - len(line))
-        blob = header + bytes(pixels) + b"\0" * (mask_row * h)
-        entries.append(struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 24, len(blob), offset))
-        blobs.append(blob)
-        offset += len(blob)
-    return struct.pack("<HHH", 0, 1, len(images)) + b"".join(entries) + b"".join(blobs)
-
-
 def main():
     # Fixed quality and no metadata, so that the files come out the same each run.
     banner(1).save(os.path.join(HERE, "banner.jpg"), quality=92, optimize=True)
@@ -117,8 +94,6 @@ def main():
     for name, size in (("icon-16.png", 16), ("icon-32.png", 32), ("icon-64.png", 64),
                        ("icon-256.png", 256)):
         icon(size).save(os.path.join(HERE, name), optimize=True)
-    with open(os.path.join(HERE, "quilora.ico"), "wb") as f:
-        f.write(ico([icon(16), icon(32)]))
     with open(os.path.join(HERE, "quilora.svg"), "w") as f:
         f.write(svg())
 

@@ -9,18 +9,11 @@
 #include <vector>
 
 #include "calc/sizing.h"
+#include "hex.h"
 
 namespace {
 
-std::string FromHex(const std::string& hex) {
-  if (hex == "-") return {};
-  std::string out;
-  out.reserve(hex.size() / 2);
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  }
-  return out;
-}
+using test_hex::FromHex;
 
 const char* FaultName(calc::ArithmeticFault f) {
   switch (f) {

@@ -1,41 +1,23 @@
 // What the page's WebAssembly module must answer, computed natively, for the
 // comparison in tests/web/compare.mjs: each input line holds the eight box
 // texts, hex-encoded UTF-8 separated by blanks ("-" for an empty text); each
-// output line holds the answer to OK (web/page_api.h), hex-encoded.
+// output line holds the answer to OK (web/include/web/page_api.h), hex-encoded,
+// and the bits of the number each input box reads as, in hex.
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#include "calc/sizing.h"
 #include "form/controls.h"
+#include "hex.h"
 #include "web/page_api.h"
 
-namespace {
-
-std::string FromHex(const std::string& hex) {
-  if (hex == "-") return {};
-  std::string out;
-  out.reserve(hex.size() / 2);
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  }
-  return out;
-}
-
-std::string ToHex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    hex += kDigits[b >> 4];
-    hex += kDigits[b & 15];
-  }
-  return hex;
-}
-
-}  // namespace
+using test_hex::FromHex;
+using test_hex::ToHex;
 
 int main() {
   std::ios::sync_with_stdio(false);
@@ -47,7 +29,15 @@ int main() {
     if (filled < texts.size()) continue;
     std::array<std::string_view, form::kBoxes.size()> views;
     for (std::size_t i = 0; i < views.size(); ++i) views[i] = texts[i];
-    std::cout << ToHex(web::OkAnswer(views)) << '\n';
+    std::cout << ToHex(web::OkAnswer(views));
+    for (std::size_t i = 0; i < form::kInputs.size(); ++i) {
+      char bits[20];
+      std::snprintf(bits, sizeof bits, " %016llx",
+                    static_cast<unsigned long long>(
+                        std::bit_cast<std::uint64_t>(calc::ReadNumber(views[i]))));
+      std::cout << bits;
+    }
+    std::cout << '\n';
     filled = 0;
   }
   return 0;

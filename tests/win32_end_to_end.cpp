@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -159,23 +160,39 @@ struct IconGroupEntry {
 };
 #pragma pack(pop)
 
+// The icon group: each size Windows shows, 32-bit with alpha, the largest
+// PNG-compressed and the others BMP images.
 void CheckIconGroup(const std::wstring& exe) {
   HMODULE module = LoadLibraryExW(exe.c_str(), nullptr,
                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  HRSRC group = module ? FindResourceW(module, win32ui::kIconName, RT_GROUP_ICON) : nullptr;
-  const auto* bytes =
-      group ? static_cast<const BYTE*>(LockResource(LoadResource(module, group))) : nullptr;
-  std::set<std::tuple<int, int, int>> images;
-  if (bytes) {
-    const WORD count = *reinterpret_cast<const WORD*>(bytes + 4);
-    const auto* entries = reinterpret_cast<const IconGroupEntry*>(bytes + 6);
-    for (WORD i = 0; i < count; ++i)
-      images.insert({entries[i].width, entries[i].height, entries[i].bitCount});
+  const auto resource = [&](const wchar_t* name, const wchar_t* type, DWORD* size) {
+    HRSRC found = module ? FindResourceW(module, name, type) : nullptr;
+    if (size) *size = found ? SizeofResource(module, found) : 0;
+    return found ? static_cast<const BYTE*>(LockResource(LoadResource(module, found))) : nullptr;
+  };
+  const BYTE* group = resource(win32ui::kIconName, RT_GROUP_ICON, nullptr);
+  std::set<int> sizes;
+  // Streams rather than string sums, which GCC 12 misreads as overlapping
+  // copies (-Wrestrict) when optimising.
+  std::ostringstream listed, wrong;
+  if (group) {
+    const WORD count = *reinterpret_cast<const WORD*>(group + 4);
+    const auto* entries = reinterpret_cast<const IconGroupEntry*>(group + 6);
+    for (WORD i = 0; i < count; ++i) {
+      const int size = entries[i].width == 0 ? 256 : entries[i].width;
+      sizes.insert(size);
+      DWORD bytes = 0;
+      const BYTE* image = resource(MAKEINTRESOURCEW(entries[i].id), RT_ICON, &bytes);
+      const bool png = image && bytes > 8 && std::memcmp(image, "\x89PNG\r\n\x1A\n", 8) == 0;
+      // A BMP image starts with its BITMAPINFOHEADER; the bit count is at 14.
+      const bool bmp32 = image && bytes > 40 && *reinterpret_cast<const DWORD*>(image) == 40 &&
+                         *reinterpret_cast<const WORD*>(image + 14) == 32;
+      listed << ' ' << size << (png ? " PNG," : bmp32 ? " BMP," : " other,");
+      if (entries[i].bitCount != 32 || (size == 256 ? !png : !bmp32)) wrong << ' ' << size;
+    }
   }
-  std::ostringstream listed;
-  for (const auto& [w, h, bits] : images) listed << ' ' << w << 'x' << h << 'x' << bits;
-  Check(images == std::set<std::tuple<int, int, int>>{{16, 16, 24}, {32, 32, 24}},
-        "icon group holds 16x16 and 32x32 at 24 bits:" + listed.str());
+  Check(sizes == std::set<int>{16, 20, 24, 32, 40, 48, 64, 256} && wrong.str().empty(),
+        "icon group holds 16 to 48, 64 and 256 at 32 bits, 256 as PNG:" + listed.str());
   if (module) FreeLibrary(module);
 }
 
@@ -593,16 +610,39 @@ void Stop(Program& p) {
 
 }  // namespace
 
+// An installed copy: it starts, calculates and closes.
+void CheckStarts(const std::wstring& exe) {
+  SetScreenDpi(96);
+  Program p = Start(exe);
+  Check(p.form != nullptr, "starts " + Narrow(exe) + " and finds its window");
+  if (p.form) {
+    Type(p, kExamples[0].in);
+    SendMessageW(Child(p, form::kOkButton), BM_CLICK, 0, 0);
+    Check(Results(p) == std::string(kExamples[0].panel) + " | " + kExamples[0].battery,
+          "OK on the road example: " + Results(p));
+  }
+  Stop(p);
+}
+
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: win32_end_to_end path\\to\\quilora.exe\n");
+  const bool startsOnly = argc == 3 && std::wstring_view(argv[1]) == L"--starts";
+  if (argc != 2 && !startsOnly) {
+    std::fprintf(stderr,
+                 "usage: win32_end_to_end path\\to\\quilora.exe\n"
+                 "       win32_end_to_end --starts path\\to\\quilora.exe\n");
     return 2;
   }
   // Coordinates in pixels, whatever density the program runs at.
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  const std::wstring exe = argv[1];
+  const std::wstring exe = argv[argc - 1];
   CheckVersionRecord(exe);
+  if (startsOnly) {
+    CheckStarts(exe);
+    CoUninitialize();
+    std::printf("%d failed\n", failures);
+    return failures == 0 ? 0 : 1;
+  }
   CheckIconGroup(exe);
 
   for (const UINT dpi : {96u, 192u}) {

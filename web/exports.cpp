@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/sizing.h"
 #include "form/controls.h"
 #include "web/page_api.h"
 
@@ -44,6 +45,12 @@ EMSCRIPTEN_KEEPALIVE const char* quilora_clear() { return Publish(web::ClearAnsw
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t quilora_answer_size() {
   return static_cast<std::uint32_t>(answer.size());
+}
+
+// The number that box's text reads as, for the tests that compare the
+// module's reading with the native build's bit for bit.
+EMSCRIPTEN_KEEPALIVE double quilora_read_number(std::uint32_t box) {
+  return box < boxTexts.size() ? calc::ReadNumber(boxTexts[box]) : 0.0;
 }
 
 // Whether the control of the table's row shows its fixed colour on a

@@ -13,18 +13,6 @@ void AppendField(std::string& answer, std::string_view field) {
   answer += field;
 }
 
-std::string_view ChangeName(form::Change change) {
-  switch (change) {
-    case form::Change::SetText:
-      return "text";
-    case form::Change::ShowBeginning:
-      return "beginning";
-    case form::Change::SetToolTip:
-      return "tooltip";
-  }
-  return "";
-}
-
 // "Vovov Panel 188.5 W, Battery Capacity 333.333333333333 AH": the result
 // boxes' last texts, as a screen reader should hear them after OK.
 std::string Spoken(const form::Command& done) {
@@ -43,7 +31,7 @@ std::string Spoken(const form::Command& done) {
   return spoken;
 }
 
-std::string Answer(const form::Command& done) {
+std::string Answer(const form::Command& done, std::string_view spoken) {
   std::string answer;
   AppendField(answer, std::to_string(done.changes.size()));
   for (const form::BoxChange& c : done.changes) {
@@ -52,15 +40,30 @@ std::string Answer(const form::Command& done) {
     AppendField(answer, c.text);
   }
   AppendField(answer, done.report.value_or(""));
-  AppendField(answer, Spoken(done));
+  AppendField(answer, spoken);
   return answer;
 }
 
 }  // namespace
 
-std::string OkAnswer(form::BoxTexts boxes) { return Answer(form::Ok(boxes)); }
+std::string_view ChangeName(form::Change change) {
+  switch (change) {
+    case form::Change::SetText:
+      return "text";
+    case form::Change::ShowBeginning:
+      return "beginning";
+    case form::Change::SetToolTip:
+      return "tooltip";
+  }
+  return "";
+}
 
-std::string ClearAnswer() { return Answer(form::Clear()); }
+std::string OkAnswer(form::BoxTexts boxes) {
+  const form::Command done = form::Ok(boxes);
+  return Answer(done, Spoken(done));
+}
+
+std::string ClearAnswer() { return Answer(form::Clear(), ""); }
 
 double NeededContrast(const form::ControlSpec& control) {
   const bool large = control.font.points >= 18 || (control.font.bold && control.font.points >= 14);

@@ -1,28 +1,25 @@
 #include "win32/banner.h"
 
-#include <wincodec.h>
-
 #include "win32/resource.h"
 
 namespace win32ui {
 namespace {
 
-// Releases a COM interface at the end of a scope.
-template <class T>
-struct Com {
-  T* p = nullptr;
-  Com() = default;
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  ~Com() {
-    if (p) p->Release();
-  }
-  T* operator->() const { return p; }
-  T** out() { return &p; }
-};
-
 // Twice the ordinary density, where the large picture is drawn pixel for pixel.
 constexpr UINT kDoubleDpi = 2 * USER_DEFAULT_SCREEN_DPI;
+
+// A top-down 32-bit DIB section of the given size.
+HBITMAP CreateBitmap32(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+}
 
 }  // namespace
 
@@ -32,66 +29,41 @@ Banner::~Banner() {
 
 bool Banner::Load(HINSTANCE instance, UINT dpi) {
   const bool large = dpi > USER_DEFAULT_SCREEN_DPI;
-  HRSRC found =
-      FindResourceW(instance, MAKEINTRESOURCEW(large ? QUILORA_BANNER_2X : QUILORA_BANNER_1X),
-                    MAKEINTRESOURCEW(10) /* RT_RCDATA */);
-  HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
-  auto* bytes = loaded ? static_cast<BYTE*>(LockResource(loaded)) : nullptr;
-  if (!bytes) return false;
-
-  Com<IWICImagingFactory> factory;
-  Com<IWICStream> stream;
-  Com<IWICBitmapDecoder> decoder;
-  Com<IWICBitmapFrameDecode> frame;
-  Com<IWICFormatConverter> converter;
-  Com<IWICBitmapScaler> scaler;
-  UINT width = 0, height = 0;
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_PPV_ARGS(factory.out()))) ||
-      FAILED(factory->CreateStream(stream.out())) ||
-      FAILED(stream->InitializeFromMemory(bytes, SizeofResource(instance, found))) ||
-      FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand,
-                                              decoder.out())) ||
-      FAILED(decoder->GetFrame(0, frame.out())) || FAILED(frame->GetSize(&width, &height)) ||
-      FAILED(factory->CreateFormatConverter(converter.out())) ||
-      FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
-                                   nullptr, 0, WICBitmapPaletteTypeCustom))) {
-    return false;
-  }
+  auto* loaded = static_cast<HBITMAP>(
+      LoadImageW(instance, MAKEINTRESOURCEW(large ? QUILORA_BANNER_2X : QUILORA_BANNER_1X),
+                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (!loaded) return false;
+  BITMAP natural{};
+  GetObjectW(loaded, sizeof(natural), &natural);
   // Natural size: the large picture's pixels stand for half a pixel at 96 DPI.
-  const UINT basis = large ? kDoubleDpi : USER_DEFAULT_SCREEN_DPI;
-  const auto natural = [&](UINT pixels) {
-    return static_cast<UINT>(
-        MulDiv(static_cast<int>(pixels), static_cast<int>(dpi), static_cast<int>(basis)));
-  };
-  const UINT w = natural(width), h = natural(height);
-  IWICBitmapSource* source = converter.p;
-  if (w != width || h != height) {
-    if (FAILED(factory->CreateBitmapScaler(scaler.out())) ||
-        FAILED(scaler->Initialize(converter.p, w, h, WICBitmapInterpolationModeFant))) {
+  const int basis = static_cast<int>(large ? kDoubleDpi : USER_DEFAULT_SCREEN_DPI);
+  const int w = MulDiv(natural.bmWidth, static_cast<int>(dpi), basis);
+  const int h = MulDiv(natural.bmHeight, static_cast<int>(dpi), basis);
+  HBITMAP shown = loaded;
+  if (w != natural.bmWidth || h != natural.bmHeight) {
+    // Between the two densities: GDI's halftone filter averages the pixels
+    // that each new one covers.
+    shown = CreateBitmap32(w, h);
+    HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
+    const HGDIOBJ oldFrom = SelectObject(from, loaded);
+    const HGDIOBJ oldTo = shown ? SelectObject(to, shown) : nullptr;
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+    const bool scaled =
+        shown && StretchBlt(to, 0, 0, w, h, from, 0, 0, natural.bmWidth, natural.bmHeight, SRCCOPY);
+    SelectObject(from, oldFrom);
+    if (shown) SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    DeleteObject(loaded);
+    if (!scaled) {
+      if (shown) DeleteObject(shown);
       return false;
     }
-    source = scaler.p;
-  }
-
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = static_cast<LONG>(w);
-  info.bmiHeader.biHeight = -static_cast<LONG>(h);  // top-down, as WIC writes rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* pixels = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-  if (!bitmap) return false;
-  const UINT stride = w * 4;
-  if (FAILED(source->CopyPixels(nullptr, stride, stride * h, static_cast<BYTE*>(pixels)))) {
-    DeleteObject(bitmap);
-    return false;
   }
   if (bitmap_) DeleteObject(bitmap_);
-  bitmap_ = bitmap;
-  size_ = {static_cast<LONG>(w), static_cast<LONG>(h)};
+  bitmap_ = shown;
+  size_ = {w, h};
   return true;
 }
 

@@ -25,6 +25,24 @@ constexpr wchar_t kPictureClass[] = L"QuiloraPicture";
 // or maximize box.
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+// Sent to the form by a child that a screen reader asks for its object.
+constexpr UINT kAnnotateMessage = WM_APP + 1;
+
+// A function of a DLL loaded at run time, or null.
+template <class Function>
+Function DllFunction(HMODULE module, const char* name) {
+  const FARPROC found = module ? GetProcAddress(module, name) : nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
+// The boxes' and the banner's: the first screen reader's question to one of
+// them makes the form's annotations before the answer.
+LRESULT CALLBACK AnnotatingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                UINT_PTR id, DWORD_PTR) {
+  if (message == WM_GETOBJECT) SendMessageW(GetParent(window), kAnnotateMessage, 0, 0);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, AnnotatingProc, id);
+  return DefSubclassProc(window, message, wParam, lParam);
+}
 
 std::wstring Widen(std::string_view utf8) {
   if (utf8.empty()) return {};
@@ -168,12 +186,15 @@ Form1::Form1(HINSTANCE instance) : instance_(instance) {
 Form1::~Form1() {
   if (window_) DestroyWindow(window_);
   if (owner_) DestroyWindow(owner_);
-  for (HFONT font : fonts_) {
-    if (font) DeleteObject(font);
-  }
+  for (const auto& [spec, font] : uniqueFonts_) DeleteObject(font);
   if (bigIcon_) DestroyIcon(bigIcon_);
   if (smallIcon_) DestroyIcon(smallIcon_);
   if (annotations_) annotations_->Release();
+  if (comStarted_) {
+    if (auto uninitialise = DllFunction<decltype(&CoUninitialize)>(ole32_, "CoUninitialize")) {
+      uninitialise();
+    }
+  }
 }
 
 std::unique_ptr<Form1> Form1::Create(HINSTANCE instance) {
@@ -218,38 +239,37 @@ void Form1::Build() {
   }
   controls_ = Form1Controls::From(made);
 
-  // A tooltip for each result box, shown while the pointer rests on it; an
-  // empty text shows none.
-  toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
-                              nullptr, instance_, nullptr);
-  for (HWND result : {controls_.vovovPanel, controls_.batteryCapacity}) {
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(result);
-    tool.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  }
-  // Long results: the tooltip wraps instead of running off the screen.
-  SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, 600);
-
   // The dialog manager tabs through the children in their z-order. None of
   // them overlap, so the z-order can be the tab order.
   for (const form::ControlId id : form::kTabOrder) {
     SetWindowPos(controls_[id], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 
-  if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                 IID_IAccPropServices, reinterpret_cast<void**>(&annotations_)))) {
-    const auto boxes = controls_.boxes();
-    for (std::size_t i = 0; i < boxes.size(); ++i) Describe(boxes[i], form::kBoxes[i]);
-    const std::wstring banner = Widen(form::kBannerName);
-    annotations_->SetHwndPropStr(controls_.banner, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                 PROPID_ACC_NAME, banner.c_str());
-  }
+  // A screen reader's first question to any of them makes the annotations.
+  for (HWND box : controls_.boxes()) SetWindowSubclass(box, AnnotatingProc, 0, 0);
+  SetWindowSubclass(controls_.banner, AnnotatingProc, 0, 0);
   Layout(GetDpiForWindow(window_));
+}
+
+void Form1::Annotate() {
+  // Made when a screen reader first asks, so that COM and oleacc cost
+  // nothing at start, where most users have no screen reader.
+  if (annotated_) return;
+  annotated_ = true;
+  ole32_ = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  const auto initialise = DllFunction<decltype(&CoInitializeEx)>(ole32_, "CoInitializeEx");
+  const auto create = DllFunction<decltype(&CoCreateInstance)>(ole32_, "CoCreateInstance");
+  if (!initialise || !create || FAILED(initialise(nullptr, COINIT_APARTMENTTHREADED))) return;
+  comStarted_ = true;
+  if (FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                    reinterpret_cast<void**>(&annotations_)))) {
+    return;
+  }
+  const auto boxes = controls_.boxes();
+  for (std::size_t i = 0; i < boxes.size(); ++i) Describe(boxes[i], form::kBoxes[i]);
+  const std::wstring banner = Widen(form::kBannerName);
+  annotations_->SetHwndPropStr(controls_.banner, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                               PROPID_ACC_NAME, banner.c_str());
 }
 
 HWND Form1::CreateChild(const ControlSpec& control, std::size_t row) {
@@ -295,13 +315,27 @@ void Form1::Describe(HWND box, const form::BoxSpec& names) {
                                PROPID_ACC_DESCRIPTION, unit.c_str());
 }
 
+HFONT Form1::FontFor(const form::Font& font) {
+  for (const auto& [spec, made] : uniqueFonts_) {
+    if (spec.family == font.family && spec.points == font.points && spec.bold == font.bold) {
+      return made;
+    }
+  }
+  HFONT made = CreateFontFor(font, dpi_);
+  if (made) uniqueFonts_.push_back({font, made});
+  return made;
+}
+
 void Form1::Layout(UINT dpi) {
   dpi_ = dpi;
+  // Fonts for the new density; the controls that use the old ones get the
+  // new ones below.
+  std::vector<std::pair<form::Font, HFONT>> previousFonts;
+  previousFonts.swap(uniqueFonts_);
   HDC dc = GetDC(window_);
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     const ControlSpec& control = form::kControls[row];
-    if (fonts_[row]) DeleteObject(fonts_[row]);
-    fonts_[row] = CreateFontFor(control.font, dpi);
+    fonts_[row] = FontFor(control.font);
     pixels_[row] = PixelRect(control.twips, dpi);
     if (control.autoSize) {
       // Keeps its top-left corner and takes its text's size.
@@ -320,6 +354,7 @@ void Form1::Layout(UINT dpi) {
     }
   }
   ReleaseDC(window_, dc);
+  for (const auto& [spec, font] : previousFonts) DeleteObject(font);
 
   banner_.Load(instance_, dpi);
   for (HICON* icon : {&bigIcon_, &smallIcon_}) {
@@ -375,6 +410,12 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // IDOK from Enter in a box and IDCANCEL from Escape do nothing.
       return 0;
     }
+    case kAnnotateMessage:
+      Annotate();
+      return 0;
+    case WM_GETOBJECT:
+      Annotate();
+      break;
     case WM_CLOSE:
       DestroyWindow(window_);
       return 0;
@@ -531,6 +572,9 @@ void Form1::Apply(const form::Command& command) {
 }
 
 void Form1::SetToolTip(HWND box, std::string_view utf8) {
+  // Made at the first tooltip, which comes with the first OK.
+  if (!toolTips_ && utf8.empty()) return;
+  if (!toolTips_) MakeToolTips();
   std::wstring text = Widen(utf8);
   TOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
@@ -541,13 +585,31 @@ void Form1::SetToolTip(HWND box, std::string_view utf8) {
   SendMessageW(toolTips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+void Form1::MakeToolTips() {
+  // A tooltip for each result box, shown while the pointer rests on it; an
+  // empty text shows none.
+  toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                              nullptr, instance_, nullptr);
+  for (HWND result : {controls_.vovovPanel, controls_.batteryCapacity}) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(result);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  // Long results: the tooltip wraps instead of running off the screen.
+  SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, 600);
+}
+
 void Form1::ReportFault(const std::string& message) const {
   MessageBoxW(window_, Widen(message).c_str(), Widen(form::kFaultTitle).c_str(),
               MB_OK | MB_ICONWARNING);
 }
 
 int Run(HINSTANCE instance, int showCommand) {
-  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
   INITCOMMONCONTROLSEX common{sizeof(common), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
   int exitCode = 1;
@@ -563,7 +625,6 @@ int Run(HINSTANCE instance, int showCommand) {
     }
     exitCode = got == -1 ? 1 : static_cast<int>(message.wParam);
   }
-  CoUninitialize();
   return exitCode;
 }
 

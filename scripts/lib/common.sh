@@ -45,6 +45,7 @@ ensure_packages() {
 QUILORA_WINDOWS_PACKAGES=(
   cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest
   wine64 xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-liberation
+  python3 python3-pil wixl msitools osslsigncode openssl
 )
 
 # Packages that only CI's checks need.

@@ -1,6 +1,7 @@
 // Runs generated OK requests through the page's WebAssembly module under
 // Node and through the native build (tests/web_oracle.cpp) and requires the
-// same answer, byte for byte: every result text, every fault report.
+// same answer, byte for byte (every result text, every fault report), and
+// the same bits for every number read from the six inputs.
 //   node compare.mjs SITE_DIR NATIVE_ORACLE [REQUESTS]
 import { readFileSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
@@ -129,7 +130,7 @@ if (native.status !== 0) {
   console.error(`${oracle} failed: ${native.stderr}`);
   process.exit(1);
 }
-const expected = native.stdout.toString().trimEnd().split('\n');
+const expected = native.stdout.toString().trimEnd().split('\n').map((line) => line.split(' '));
 
 const module = new WebAssembly.Module(readFileSync(`${site}/quilora.wasm`));
 const imports = { env: { emscripten_notify_memory_growth() {} } };
@@ -152,18 +153,23 @@ requests.forEach((r, i) => {
   });
   const address = wasm.quilora_ok();
   const answer = Buffer.from(wasm.memory.buffer, address, wasm.quilora_answer_size());
-  const actual = answer.toString('hex');
+  // The answer, then the bits of every number read.
+  const actual = [answer.toString('hex'),
+    ...r.texts.slice(0, kInputs).map((_, box) => toBits(wasm.quilora_read_number(box))
+      .toString(16).padStart(16, '0'))];
   tally[r.kind] = (tally[r.kind] ?? 0) + 1;
   if (/\d+:(Division|Invalid|Overflow)/.test(answer.toString())) faults += 1;
-  if (actual !== expected[i]) {
+  const want = expected[i] ?? [];
+  if (actual.join(' ') !== want.join(' ')) {
     if (differing < 5) {
       console.error(`request ${i} (${r.kind}) ${JSON.stringify(r.texts)}\n` +
-        `  native: ${Buffer.from(expected[i] ?? '', 'hex')}\n  wasm:   ${answer}`);
+        `  native: ${Buffer.from(want[0] ?? '', 'hex')} ${want.slice(1).join(' ')}\n` +
+        `  wasm:   ${answer} ${actual.slice(1).join(' ')}`);
     }
     differing += 1;
   }
 });
-console.log(`${requests.length} requests (${Object.entries(tally).map(([k, n]) => `${k} ${n}`)
+console.log(`${requests.length} requests, ${requests.length * kInputs} numbers read (${Object.entries(tally).map(([k, n]) => `${k} ${n}`)
   .join(', ')}), ${faults} with a fault report: ${requests.length - differing} identical, ` +
   `${differing} differing`);
 process.exit(differing === 0 && expected.length === requests.length ? 0 : 1);

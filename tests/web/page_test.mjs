@@ -23,7 +23,7 @@ const inputCount = boxNames.length - 2;
 function nativeOk(texts) {
   const hex = (t) => (t === '' ? '-' : Buffer.from(t, 'utf8').toString('hex'));
   const run = spawnSync(oracle, { input: `${texts.map(hex).join(' ')}\n`, maxBuffer: 1 << 28 });
-  const bytes = Buffer.from(run.stdout.toString().trim(), 'hex');
+  const bytes = Buffer.from(run.stdout.toString().split(' ')[0], 'hex');
   const fields = [];
   for (let at = 0; at < bytes.length;) {
     const colon = bytes.indexOf(0x3a, at);
@@ -43,13 +43,19 @@ function nativeOk(texts) {
 }
 
 let failures = 0;
+// A check that hangs (a promise that never settles) fails after a minute.
 async function check(name, body) {
+  let timer;
   try {
-    await body();
+    await Promise.race([body(), new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new Error('timed out after 60 s')), 60000);
+    })]);
     console.log(`ok   ${name}`);
   } catch (error) {
     failures += 1;
     console.log(`FAIL ${name}\n     ${error.message.split('\n').join('\n     ')}`);
+  } finally {
+    clearTimeout(timer);
   }
 }
 function expect(condition, message) {
@@ -259,6 +265,8 @@ await check('Enter and Escape in a box do nothing; Clear empties all eight boxes
   await page.focus(`#${table.clear}`);
   await page.keyboard.press('Enter');
   equal(await values(page), texts.map(() => ''), 'boxes after Clear');
+  await page.waitForTimeout(100);
+  equal(await page.$eval('#announcement', (a) => a.textContent), '', 'announced after Clear');
   await context.close();
 });
 
@@ -337,6 +345,10 @@ for (const scheme of kSchemes) {
       }
     }
     equal(low, [], 'too little contrast');
+    // The page follows the scheme: dark on a dark scheme, light otherwise.
+    const canvas = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    const dark = luminance(canvas) < 0.2;
+    equal(dark, scheme.options.colorScheme === 'dark', `the page's background ${canvas} is dark`);
     await page.evaluate(axeSource);
     const results = await page.evaluate(() => window.axe.run(document));
     const serious = results.violations.filter((v) => ['serious', 'critical'].includes(v.impact));
@@ -378,7 +390,8 @@ await check('installable, and after one visit it opens and calculates offline', 
     const page = context.pages()[0] ?? await context.newPage();
     await page.goto(site.url);
     await page.waitForSelector('html[data-ready]');
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.evaluate(() => Promise.race([navigator.serviceWorker.ready,
+      new Promise((resolve, reject) => setTimeout(() => reject(new Error('no service worker')), 10000))]));
     await page.reload();
     await page.waitForSelector('html[data-ready]');
     expect(await page.evaluate(() => !!navigator.serviceWorker.controller), 'no service worker');

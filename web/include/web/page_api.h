@@ -21,6 +21,9 @@ namespace web {
 std::string OkAnswer(form::BoxTexts boxes);
 std::string ClearAnswer();
 
+// How an answer names a kind of change.
+std::string_view ChangeName(form::Change change);
+
 // The contrast a label's fixed colour must reach on the page: the
 // description's own need, and no less than WCAG asks of text of its size in
 // CSS (18 pt, or 14 pt bold, is large), which is what browsers' checkers

@@ -1,4 +1,4 @@
-// The banner picture, decoded by the Windows Imaging Component.
+// The banner picture, carried decoded in the program's resources.
 #pragma once
 
 #ifndef NOMINMAX
@@ -15,10 +15,10 @@ class Banner {
   Banner(const Banner&) = delete;
   Banner& operator=(const Banner&) = delete;
 
-  // Decodes the JPEG that suits a screen of the given density from the
+  // Loads the picture that suits a screen of the given density from the
   // program's resources, at its natural size there: the ordinary one at 96
-  // DPI, the one of twice the pixels at 192, scaled in between. COM must be
-  // initialised on the thread. False if the system could not decode it.
+  // DPI, the one of twice the pixels at 192, scaled in between. False if the
+  // system could not load it.
   bool Load(HINSTANCE instance, UINT dpi);
   // Draws it with its top-left corner at (x, y); the DC's clipping cuts it.
   void Draw(HDC dc, int x, int y) const;

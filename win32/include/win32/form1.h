@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "form/commands.h"
 #include "win32/banner.h"
@@ -51,7 +53,11 @@ class Form1 {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Build();
   HWND CreateChild(const form::ControlSpec& control, std::size_t row);
+  // The boxes' captions and units, and the banner's name, for screen readers.
+  void Annotate();
   void Describe(HWND box, const form::BoxSpec& names);
+  // The font at the current density, made once for all controls that use it.
+  HFONT FontFor(const form::Font& font);
 
   // Sizes, fonts, icons and the banner for the window's density.
   void Layout(UINT dpi);
@@ -67,6 +73,7 @@ class Form1 {
   void ClearAll();
   void Apply(const form::Command& command);
   void SetToolTip(HWND box, std::string_view utf8);
+  void MakeToolTips();
   void ReportFault(const std::string& message) const;
 
   HINSTANCE instance_;
@@ -77,10 +84,14 @@ class Form1 {
   bool applying_ = false;    // a command, not the user, is changing the boxes
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   std::array<RECT, form::kControlCount> pixels_{};  // each control's rectangle at dpi_
-  std::array<HFONT, form::kControlCount> fonts_{};
+  std::array<HFONT, form::kControlCount> fonts_{};  // each control's, from uniqueFonts_
+  std::vector<std::pair<form::Font, HFONT>> uniqueFonts_;
   std::array<std::wstring, form::kControlCount> texts_;
   HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
   Banner banner_;
+  bool annotated_ = false;
+  HMODULE ole32_ = nullptr;  // loaded for the annotations
+  bool comStarted_ = false;
   IAccPropServices* annotations_ = nullptr;
 
   // Label4's outline while the mouse drags it.

@@ -1,7 +1,7 @@
 // Resource ids shared by the resource script and the code.
 #pragma once
 
-// The banner JPEG for ordinary screens and for twice their density.
+// The banner, decoded, for ordinary screens and for twice their density.
 #define QUILORA_BANNER_1X 201
 #define QUILORA_BANNER_2X 202
 
