@@ -84,7 +84,12 @@ inline constexpr int kLogicalDpi = 96;
 constexpr int TwipsToPixels(int twips, int dotsPerInch) {
   return twips * dotsPerInch / kTwipsPerInch;
 }
-inline constexpr std::string_view kTitle = "TORMEL VOVOV CO.,LTD";
+// The maker's name and the year of its copyright come from the build
+// (QUILORA_PUBLISHER and QUILORA_COPYRIGHT_YEAR in the top CMakeLists.txt).
+#if !defined(QUILORA_PUBLISHER) || !defined(QUILORA_COPYRIGHT_YEAR)
+#error "build through CMake, which defines QUILORA_PUBLISHER and QUILORA_COPYRIGHT_YEAR"
+#endif
+inline constexpr std::string_view kTitle = QUILORA_PUBLISHER;
 
 namespace rows {
 
@@ -212,7 +217,8 @@ inline constexpr ControlSpec kControls[] = {
     rows::Centred(rows::Label("Label23", {0, rows::kPhoneTop, 8895, 255},
                               "Tel.: +1 555 0100   Fax: +1 555 0101", rows::Verdana(9))),
     rows::Centred(rows::Label("Label22", {0, rows::kCopyrightTop, 8895, 255},
-                              "Copyright \xC2\xA9 2026 TORMEL VOVOV CO.,LTD. All rights reserved.",
+                              "Copyright \xC2\xA9 " QUILORA_COPYRIGHT_YEAR " " QUILORA_PUBLISHER
+                              ". All rights reserved.",
                               rows::Verdana(9))),
     rows::Label("Label21", {240, rows::kResults.Heading(), 2295, 375}, "Calculation Result",
                 rows::Verdana(12)),
