@@ -312,6 +312,10 @@ await check('the accessibility tree: names, descriptions, roles, the live region
   equal([dialog?.name?.value, dialog?.description?.value,
     dialog?.properties?.find((p) => p.name === 'modal')?.value?.value],
   [table.faultTitle, report, true], 'the report');
+  await page.evaluate(axeSource);
+  const results = await page.evaluate(() => window.axe.run(document));
+  const serious = results.violations.filter((v) => ['serious', 'critical'].includes(v.impact));
+  equal(serious.map((v) => v.id), [], 'axe with the report open');
   await context.close();
 });
 
@@ -376,6 +380,10 @@ await check('a 375 x 667 phone reaches every control, none under 24 x 24 px', as
     }
   }
   equal(problems, [], 'controls out of reach or too small');
+  await page.evaluate(axeSource);
+  const results = await page.evaluate(() => window.axe.run(document));
+  const serious = results.violations.filter((v) => ['serious', 'critical'].includes(v.impact));
+  equal(serious.map((v) => v.id), [], 'axe on the phone');
   await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
   await page.tap(`#${table.ok}`);
   equal((await values(page)).slice(inputCount), ['188.5', '333.333333333333'], 'results by touch');
