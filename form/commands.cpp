@@ -29,7 +29,15 @@ Command Ok(BoxTexts texts) {
   // A result too long for its box is whole in its tooltip.
   changes.push_back({kPanelBox, Change::SetToolTip, std::move(panel)});
   changes.push_back({kBatteryBox, Change::SetToolTip, std::move(battery)});
-  if (outcome.Fault) done.report = FaultMessage(outcome);
+  if (outcome.Fault) {
+    done.report = FaultMessage(outcome);
+  } else {
+    const auto said = [](const BoxSpec& box, const std::string& result) {
+      return std::string(box.Caption()) + ' ' + result + ' ' + std::string(box.Unit());
+    };
+    done.announcement = said(kBoxes[kPanelBox], *outcome.VovovPanelText) + ", " +
+                        said(kBoxes[kBatteryBox], *outcome.BatteryCapacityText);
+  }
   return done;
 }
 

@@ -1,12 +1,14 @@
 // Prints the facts that scripts and tests outside C++ need, read from the
 // window's description and from the build: `quilora_facts shell` for Bash
 // (variable assignments) and `quilora_facts json` for Python.
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "form/controls.h"
+#include "form/fault_message.h"
 
 namespace {
 
@@ -25,6 +27,10 @@ std::vector<Fact> Facts() {
       {"DISPLAY_VERSION", QUILORA_DISPLAY_VERSION},
       {"TITLE", std::string(form::kTitle)},
       {"FAULT_TITLE", std::string(form::kFaultTitle)},
+      {"BANNER", std::string(form::kBannerName)},
+      // What OK reports with every box empty.
+      {"EMPTY_REPORT", form::FaultMessage(calc::Calculate(
+                           std::array<std::string_view, calc::kSizingFieldCount>{}))},
       {"CLIENT_WIDTH", twipsToPixels(form::kClientWidthTwips)},
       {"CLIENT_HEIGHT", twipsToPixels(form::kClientHeightTwips)},
       {"OK", std::string(form::kOkButton.control().text)},
@@ -43,7 +49,11 @@ std::string JsonQuoted(std::string_view text) {
   std::string quoted = "\"";
   for (char c : text) {
     if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;  // UTF-8 passes through; the texts hold no control characters
+    if (c == '\n') {
+      quoted += "\\n";
+      continue;
+    }
+    quoted += c;  // UTF-8 passes through; no other control characters occur
   }
   return quoted + "\"";
 }
@@ -72,8 +82,9 @@ void PrintJson() {
   std::printf("  \"boxes\": [");
   const auto& boxes = form::kBoxes;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    std::printf("%s{\"caption\": %s, \"unit\": %s}", i ? ", " : "",
-                JsonQuoted(boxes[i].Caption()).c_str(), JsonQuoted(boxes[i].Unit()).c_str());
+    std::printf("%s{\"caption\": %s, \"unit\": %s, \"spoken_unit\": %s}", i ? ", " : "",
+                JsonQuoted(boxes[i].Caption()).c_str(), JsonQuoted(boxes[i].Unit()).c_str(),
+                JsonQuoted(boxes[i].SpokenUnit()).c_str());
   }
   std::printf("]\n}\n");
 }

@@ -12,6 +12,7 @@
 
 #include "assets/assets.h"
 #include "form/contrast.h"
+#include "qt/accessibility.h"
 #include "qt/form_qt.h"
 #include "qt/widgets.h"
 #include "qt/window_frame.h"
@@ -72,7 +73,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), controls_(build()) {
   // Screen readers name each box by its caption and describe it by its unit.
   const auto describe = [&](qtui::TextBox* box, const form::BoxSpec& names) {
     box->setAccessibleName(toQString(names.Caption()));
-    box->setAccessibleDescription(toQString(names.Unit()));
+    box->setAccessibleDescription(QString::fromStdString(names.SpokenUnit()));
     static_cast<QLabel*>(controls_[names.caption])->setBuddy(box);
   };
   const auto boxes = controls_.boxes();
@@ -88,12 +89,15 @@ Form1::Form1(QWidget* parent) : QWidget(parent), controls_(build()) {
   for (qtui::TextBox* result : {controls_.vovovPanel, controls_.batteryCapacity}) {
     connect(result, &QLineEdit::textEdited, result, [result] { result->setToolTip(QString()); });
   }
+  // Last, so that it lies in front; it draws nothing.
+  announcer_ = new qtui::Announcer(this);
   connect(controls_.ok, &QPushButton::clicked, this, &Form1::ok);
   connect(controls_.clear, &QPushButton::clicked, this, &Form1::clearAll);
 }
 
 Form1Controls Form1::build() {
   InitQuiloraAssets();
+  qtui::installAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(toQString(form::kTitle));
   setWindowIcon(applicationIcon());
@@ -208,6 +212,7 @@ void Form1::apply(const form::Command& command) {
         break;
     }
   }
+  announcer_->announce(QString::fromStdString(command.announcement.value_or(std::string())));
   if (command.report) reportFault(QString::fromStdString(*command.report));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -225,6 +226,26 @@ void TextBox::reshow(bool force) {
   updating_ = false;
 }
 
+void TextBox::replaceInWhole(qsizetype start, qsizetype length, const QString& with) {
+  QString whole = text_;
+  whole.replace(start, length, with);
+  setText(whole);
+  cursor_ = anchor_ = start + with.size();
+  reshow(true);
+}
+
+QRect TextBox::characterRect(int offset) const {
+  const QString shown = text();
+  if (offset < 0 || offset >= shown.size()) return {};
+  const QFontMetrics metrics(font());
+  const int cursor = cursorPosition();
+  const QRect at = cursorRect();
+  const int from = std::min(offset, cursor), to = std::max(offset, cursor);
+  const int between = metrics.horizontalAdvance(shown.mid(from, to - from));
+  const int left = at.center().x() + (offset < cursor ? -between : between);
+  return {left, at.top(), metrics.horizontalAdvance(shown.at(offset)), at.height()};
+}
+
 bool TextBox::selectionReachesOutside() const { return shownAnchor_ >= 0 && hasSelectedText(); }
 
 void TextBox::removeSelection() {
@@ -341,6 +362,26 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     return QLineEdit::keyPressEvent(event);
   }
   event->accept();
+}
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+      reason != Qt::ShortcutFocusReason) {
+    return QLineEdit::focusInEvent(event);
+  }
+  // QLineEdit selects the text that Tab comes to before Qt tells screen
+  // readers where the focus went, and Orca reads the selection on its own
+  // and then again with the box: the figure twice. Selected just after the
+  // focus has been announced, it is read once, with the box.
+  QFocusEvent plain(event->type(), Qt::OtherFocusReason);
+  QLineEdit::focusInEvent(&plain);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (hasFocus() && !hasSelectedText()) selectAll();
+      },
+      Qt::QueuedConnection);
 }
 
 void TextBox::mouseReleaseEvent(QMouseEvent* event) {

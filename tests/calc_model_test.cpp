@@ -108,12 +108,13 @@ calc::CalculationOutcome Model(const calc_test::Texts& texts) {
   auto& [power, hours, irradiation, voltage, days, dod] = in;
   // A phase that divides by zero or loses its value names the divisors of
   // both formulas that are zero; one whose result is too large names none.
+  // Outside the lambda: clang 14 lets no lambda capture a structured binding.
+  const std::pair<SizingField, Real*> divisors[] = {{SizingField::LocalIrradiation, &irradiation},
+                                                    {SizingField::BatteryVoltage, &voltage},
+                                                    {SizingField::BatteryDod, &dod}};
   const auto failed = [&](CalculationPhase phase) {
     out.FaultPhase = phase;
     if (*out.Fault == ArithmeticFault::Overflow) return out;
-    const std::pair<SizingField, Real*> divisors[] = {{SizingField::LocalIrradiation, &irradiation},
-                                                      {SizingField::BatteryVoltage, &voltage},
-                                                      {SizingField::BatteryDod, &dod}};
     for (const auto& [field, value] : divisors) {
       if (mpfr_zero_p(value->get())) out.FaultInputs.push_back(field);
     }

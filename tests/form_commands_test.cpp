@@ -77,6 +77,7 @@ struct OkCase {
   Texts before;
   std::string panel, battery;
   std::optional<std::string> report;
+  std::optional<std::string> announcement;
 };
 
 void PrintTo(const OkCase& c, std::ostream* os) { *os << c.name; }
@@ -99,6 +100,7 @@ TEST_P(OkTable, LeavesTheBoxesAndReportsAsTheCalculationSays) {
   }
   for (const Box& box : after) EXPECT_TRUE(box.fromBeginning);
   EXPECT_EQ(c.report, done.report);
+  EXPECT_EQ(c.announcement, done.announcement);
 }
 
 const std::string kPanelFailed =
@@ -111,21 +113,29 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, OkTable,
     ::testing::Values(
         OkCase{"Road", Inputs({"100", "5", "5", "12", "3", "50"}, "", ""), "188.5",
-               "333.333333333333", std::nullopt},
+               "333.333333333333", std::nullopt,
+               "Vovov Panel 188.5 W, Battery Capacity 333.333333333333 AH"},
         OkCase{"UnitsTyped", Inputs({"100 W", "5h", "5", "12V", "", "50%"}, "x", "y"), "188.5",
-               "83.3333333333333", std::nullopt},
+               "83.3333333333333", std::nullopt,
+               "Vovov Panel 188.5 W, Battery Capacity 83.3333333333333 AH"},
+        OkCase{"Zero", Inputs({"0", "5", "5", "12", "3", "50"}, "", ""), "0", "0", std::nullopt,
+               "Vovov Panel 0 W, Battery Capacity 0 AH"},
         OkCase{"EveryBoxEmpty", Inputs({"", "", "", "", "", ""}, "old panel", "old battery"), "0",
                "old battery",
                "Invalid operation.\nLocal Vovov Irradiation, Battery Voltage and Battery DOD must "
                "be a number other than 0." +
-                   kPanelFailed},
+                   kPanelFailed,
+               std::nullopt},
         OkCase{"NoDod", Inputs({"100", "5", "5", "12", "3", ""}, "", "earlier"), "188.5", "earlier",
-               "Division by zero.\nBattery DOD must be a number other than 0." + kBatteryFailed},
+               "Division by zero.\nBattery DOD must be a number other than 0." + kBatteryFailed,
+               std::nullopt},
         OkCase{"HugeInput", Inputs({"100", "1e999", "5", "12", "3", "50"}, "", "earlier"), "0",
-               "earlier", "Overflow.\nThe number in Working Time/day is too large." + kPanelFailed},
+               "earlier", "Overflow.\nThe number in Working Time/day is too large." + kPanelFailed,
+               std::nullopt},
         OkCase{"BatteryTooLarge", Inputs({"1e300", "1e10", "1e10", "1", "0", "100"}, "", ""),
                "1.885E+300", "",
-               "Overflow.\nThe Battery Capacity result is too large." + kBatteryFailed}));
+               "Overflow.\nThe Battery Capacity result is too large." + kBatteryFailed,
+               std::nullopt}));
 
 TEST(Ok, ReadsTheInputsWholeAndNotThroughTheirEnd) {
   // A box's text need not end in a terminator: each text is read within its
@@ -145,6 +155,7 @@ TEST(Clear, EmptiesTheEightBoxesInOrderAndDropsTheTooltips) {
   const form::Command done = form::Clear();
   EXPECT_EQ(expected, done.changes);
   EXPECT_FALSE(done.report);
+  EXPECT_FALSE(done.announcement);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST(FaultMessage, OfARealCalculation) {
 
 struct BoxCase {
   form::BoxSpec box;
-  std::string_view boxName, caption, unit;
+  std::string_view boxName, caption, unit, spokenUnit;
 };
 
 void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.boxName; }
@@ -109,6 +109,8 @@ TEST_P(BoxNames, ComeFromTheLabelsBesideTheBox) {
   EXPECT_EQ(c.boxName, c.box.box.control().name);
   EXPECT_EQ(c.caption, c.box.Caption());
   EXPECT_EQ(c.unit, c.box.Unit());
+  EXPECT_EQ(c.spokenUnit, c.box.SpokenUnit());
+  EXPECT_FALSE(c.box.CaptionHidesSpokenUnit());
   // The caption stands left of its box (the longest reach 15 twips under it)
   // and the unit right of it, on its line.
   const form::Rect box = c.box.box.control().twips, caption = c.box.caption.control().twips,
@@ -121,14 +123,39 @@ TEST_P(BoxNames, ComeFromTheLabelsBesideTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, BoxNames,
-    ::testing::Values(BoxCase{form::kInputs[0].names, "Text1", "Total Power", "W"},
-                      BoxCase{form::kInputs[1].names, "Text2", "Working Time/day", "Hrs"},
-                      BoxCase{form::kInputs[2].names, "Text3", "Local Vovov Irradiation", "KW/m2"},
-                      BoxCase{form::kInputs[3].names, "Text4", "Battery Voltage", "V"},
-                      BoxCase{form::kInputs[4].names, "Text5", "Consecutive Days", "Day"},
-                      BoxCase{form::kInputs[5].names, "Text6", "Battery DOD", "%"},
-                      BoxCase{form::kPanelResult, "Text7", "Vovov Panel", "W"},
-                      BoxCase{form::kBatteryResult, "Text8", "Battery Capacity", "AH"}));
+    ::testing::Values(
+        BoxCase{form::kInputs[0].names, "Text1", "Total Power", "W", "unit W"},
+        BoxCase{form::kInputs[1].names, "Text2", "Working Time/day", "Hrs", "unit Hrs"},
+        BoxCase{form::kInputs[2].names, "Text3", "Local Vovov Irradiation", "KW/m2", "unit KW/m2"},
+        BoxCase{form::kInputs[3].names, "Text4", "Battery Voltage", "V", "unit V"},
+        BoxCase{form::kInputs[4].names, "Text5", "Consecutive Days", "Day", "unit Day"},
+        BoxCase{form::kInputs[5].names, "Text6", "Battery DOD", "%", "unit %"},
+        BoxCase{form::kPanelResult, "Text7", "Vovov Panel", "W", "unit W"},
+        BoxCase{form::kBatteryResult, "Text8", "Battery Capacity", "AH", "unit AH"}));
+
+// The check that keeps a spoken unit out of its caption, where Orca would
+// swallow it, as it swallowed the bare units.
+struct ContainsCase {
+  std::string_view name, text, lead, tail;
+  bool contains;
+};
+
+class ContainsIgnoringCase : public ::testing::TestWithParam<ContainsCase> {};
+
+TEST_P(ContainsIgnoringCase, FindsLeadAndTailTogether) {
+  const ContainsCase& c = GetParam();
+  EXPECT_EQ(c.contains, form::ContainsIgnoringCase(c.text, c.lead, c.tail));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContainsIgnoringCase,
+    ::testing::Values(ContainsCase{"BareWInTotalPower", "Total Power", "", "W", true},
+                      ContainsCase{"BareDayInConsecutiveDays", "Consecutive Days", "", "Day", true},
+                      ContainsCase{"SpokenWNotInTotalPower", "Total Power", "unit ", "W", false},
+                      ContainsCase{"AcrossLeadAndTail", "a unit w", "unit ", "W", true},
+                      ContainsCase{"LongerThanText", "ab", "abc", "", false},
+                      ContainsCase{"AtTheEnd", "xyz", "y", "z", true}),
+    [](const ::testing::TestParamInfo<ContainsCase>& row) { return std::string(row.param.name); });
 
 TEST(TabOrder, BoxesThenButtonsThenBanner) {
   std::string names;

@@ -19,6 +19,7 @@
 #include "contrast/window_contrast.h"
 #include "form/commands.h"
 #include "form/controls.h"
+#include "qt/accessibility.h"
 #include "qt/form1.h"
 #include "qt/form_qt.h"
 #include "qt/widgets.h"
@@ -326,7 +327,10 @@ class Form1Test : public QObject {
   void stackingOrder() {
     QStringList built;
     for (QObject* child : form_->children()) {
-      if (child->isWidgetType()) built.prepend(child->objectName());  // children run back to front
+      // Children run back to front; the announcer is no control of the form.
+      if (child->isWidgetType() && !qobject_cast<qtui::Announcer*>(child)) {
+        built.prepend(child->objectName());
+      }
     }
     QStringList table;
     for (const form::ControlSpec& control : form::kControls) table << toQString(control.name);
@@ -548,6 +552,114 @@ class Form1Test : public QObject {
     QTest::keyClick(Clear(), Qt::Key(key));
     QVERIFY(Box(1)->text().isEmpty());
     QVERIFY(!Ok()->isDefault() && !Clear()->isDefault());
+  }
+
+  // What a screen reader is told of each box: caption, spoken unit, and the
+  // whole figure as one attribute run (Orca builds the line it speaks from
+  // the runs, and Qt's own line edit reports empty ones).
+  void screenReaderReadsEachBox_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("one digit") << "0";
+    QTest::newRow("two digits") << "12";
+    QTest::newRow("decimals") << "333.333333333333";
+  }
+  void screenReaderReadsEachBox() {
+    QFETCH(QString, text);
+    for (int n = 1; n <= 8; ++n) {
+      const form::BoxSpec& names = form::kBoxes[static_cast<std::size_t>(n - 1)];
+      Box(n)->setText(text);
+      QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Box(n));
+      QCOMPARE(box->role(), QAccessible::EditableText);
+      QCOMPARE(box->text(QAccessible::Name), toQString(names.Caption()));
+      QCOMPARE(box->text(QAccessible::Description), QString::fromStdString(names.SpokenUnit()));
+      QAccessibleTextInterface* shown = box->textInterface();
+      QVERIFY(shown);
+      QCOMPARE(shown->text(0, shown->characterCount()), text);
+      for (int offset = 0; offset <= text.size(); ++offset) {
+        int start = -1, end = -1;
+        shown->attributes(offset, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, text.size());
+      }
+    }
+  }
+
+  void screenReaderRoles() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), toQString(form::kTitle));
+    QAccessibleInterface* banner =
+        QAccessible::queryAccessibleInterface(form_->controls()[form::kBanner]);
+    QCOMPARE(banner->role(), QAccessible::Graphic);
+    QCOMPARE(banner->text(QAccessible::Name), toQString(form::kBannerName));
+    QVERIFY(banner->state().focusable);
+  }
+
+  // Tab still selects the figure it comes to (a moment later, after the
+  // focus has been announced); a click does not.
+  void tabSelectsTheFigure() {
+    Fill({"100", "5"});
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(Box(1), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Box(2));
+    QTRY_COMPARE(Box(2)->selectedText(), QStringLiteral("5"));
+    QTest::keyClick(Box(2), Qt::Key_Backtab);
+    QTRY_COMPARE(Box(1)->selectedText(), QStringLiteral("100"));
+    QTest::mouseClick(Box(2), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), Box(2));
+    QTest::qWait(20);
+    QVERIFY(!Box(2)->hasSelectedText());
+  }
+
+  // OK tells a screen reader the results while the focus stays on it;
+  // Clear and a fault take the notification back.
+  void resultsAnnounced() {
+    auto* announcer = form_->findChild<qtui::Announcer*>();
+    QVERIFY(announcer);
+    QVERIFY(!announcer->isVisible());
+    QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(announcer);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    Fill({"100", "5", "5", "12", "3", "50"});
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    Ok()->setFocus();
+    QTest::keyClick(Ok(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Ok());
+    QVERIFY(announcer->isVisible());
+    QVERIFY(announcer->size().isEmpty());  // it draws nothing
+    QCOMPARE(notification->text(QAccessible::Name),
+             QStringLiteral("Vovov Panel 188.5 W, Battery Capacity 333.333333333333 AH"));
+    QTest::mouseClick(Clear(), Qt::LeftButton);
+    QVERIFY(!announcer->isVisible());
+    Fill({"100", "5", "5", "12", "3", "50"});
+    QTest::mouseClick(Ok(), Qt::LeftButton);
+    QVERIFY(announcer->isVisible());
+    Box(6)->setText(QString());
+    ModalWatcher watcher;
+    QVERIFY(!watcher.ClickAndDismiss(Ok()).isEmpty());
+    QVERIFY(!announcer->isVisible());
+  }
+
+  // A reader's edits land in the whole text, not only the stretch the line
+  // edit holds; setting all the reader sees replaces the whole.
+  void screenReaderEditsTheWholeText() {
+    const QString tail(3 * qtui::TextBox::kMaxShown, u'7');
+    Box(1)->setText(QStringLiteral("12") + tail);
+    Box(1)->showBeginning();
+    QVERIFY(Box(1)->text().size() < Box(1)->fullText().size());
+    QAccessibleEditableTextInterface* edit =
+        QAccessible::queryAccessibleInterface(Box(1))->editableTextInterface();
+    QVERIFY(edit);
+    edit->insertText(0, QStringLiteral("9"));
+    QCOMPARE(Box(1)->fullText(), QStringLiteral("912") + tail);
+    edit->deleteText(1, 2);
+    QCOMPARE(Box(1)->fullText(), QStringLiteral("92") + tail);
+    const int count =
+        QAccessible::queryAccessibleInterface(Box(1))->textInterface()->characterCount();
+    edit->replaceText(0, count, QStringLiteral("42"));
+    QCOMPARE(Box(1)->fullText(), QStringLiteral("42"));
   }
 
   // The banner, last in the Tab chain, shows when it has the focus.

@@ -1,6 +1,7 @@
 // The window on screens that it does or does not fit. CTest runs this under
 // the offscreen platform with a screen of a given size and scale factor, and
 // says in QUILORA_EXPECT_FIT whether the window fits there.
+#include <QAccessible>
 #include <QApplication>
 #include <QScrollArea>
 #include <QTest>
@@ -47,6 +48,17 @@ class ScreenFitTest : public QObject {
     QVERIFY(!(host->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(host->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(host->windowFlags() & Qt::WindowCloseButtonHint);
+  }
+
+  // Screen readers find the top level as a frame with the title, and the
+  // window inside the scroll area as its content.
+  void topLevelIsAFrame() {
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(window_.get());
+    QCOMPARE(top->role(), QAccessible::Window);
+    QCOMPARE(top->text(QAccessible::Name), qtui::toQString(form::kTitle));
+    if (!expectFit_) {
+      QCOMPARE(QAccessible::queryAccessibleInterface(form_)->role(), QAccessible::Client);
+    }
   }
 
   // Every stop of the Tab chain comes wholly into view when it takes the

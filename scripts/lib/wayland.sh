@@ -34,12 +34,31 @@ start_weston() {
   return 1
 }
 
+# The X display of the XWayland of the Weston on socket $1 (started with
+# --xwayland), once it listens.
+weston_x11_display() {
+  local display
+  for _ in $(seq 100); do
+    display=$(grep -o 'xserver listening on display :[0-9]*' "$WAYLAND_RUNTIME/$1.log" | grep -o ':[0-9]*$')
+    [ -n "$display" ] && echo "$display" && return 0
+    sleep 0.05
+  done
+  echo "Weston's XWayland did not start:" >&2
+  cat "$WAYLAND_RUNTIME/$1.log" >&2
+  return 1
+}
+
 # Starts Sway (headless, software rendering), a compositor that draws title
 # bars itself; sets SWAY_SOCKET (its Wayland socket's name) and SWAYSOCK (its
 # IPC socket). Sway will not run as root; as root it runs as nobody, and
-# root's clients reach its sockets all the same.
+# root's clients reach its sockets all the same. With $1 "xwayland" it runs
+# XWayland too, and sets SWAY_X11_DISPLAY (its display) and SWAY_X11_CLIENT
+# (the command prefix that runs a client as Sway's user, whom alone its
+# XWayland lets in).
 start_sway() {
-  printf 'xwayland disable\n' >"$WAYLAND_RUNTIME/sway.conf"
+  local x11=disable
+  [ "${1:-}" = xwayland ] && x11=enable
+  printf 'xwayland %s\n' "$x11" >"$WAYLAND_RUNTIME/sway.conf"
   chmod 644 "$WAYLAND_RUNTIME/sway.conf"
   local as=()
   if [ "$(id -u)" -eq 0 ]; then
@@ -57,7 +76,16 @@ start_sway() {
     if [ -n "$socket" ] && [ -n "$ipc" ]; then
       SWAY_SOCKET=$(basename "$socket") SWAYSOCK=$ipc
       export SWAYSOCK
-      return 0
+      [ "$x11" = enable ] || return 0
+      SWAY_X11_CLIENT=("${as[@]}")
+      # XWayland's lock file holds the pid of Sway, which binds its socket.
+      local lock pid=${WAYLAND_PIDS[-1]}
+      for lock in /tmp/.X*-lock; do
+        if [ "$(tr -dc '0-9' <"$lock" 2>/dev/null)" = "$pid" ]; then
+          SWAY_X11_DISPLAY=:$(basename "$lock" -lock | tr -d '.X')
+          return 0
+        fi
+      done
     fi
     sleep 0.05
   done
@@ -105,4 +133,23 @@ start_mutter() {
   DBUS_SESSION_BUS_ADDRESS=$bus gdbus call --session --dest org.gnome.Mutter.DisplayConfig \
     --object-path /org/gnome/Mutter/DisplayConfig --method org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig \
     "$serial" 1 "[(0, 0, $scale.0, 0, true, [('$connector', '$mode', @a{sv} {})])]" "@a{sv} {}" >/dev/null
+}
+
+# The X display of the XWayland of the Mutter on socket $1 (started with
+# "xwayland"), which Mutter starts when the first X client connects: sets
+# MUTTER_X11_DISPLAY, and MUTTER_XAUTHORITY, the cookie it lets clients in by.
+mutter_x11_display() {
+  local auth
+  for _ in $(seq 100); do
+    MUTTER_X11_DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$WAYLAND_RUNTIME/$1.log" | grep -o ':[0-9]*$')
+    auth=$(find "$WAYLAND_RUNTIME" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
+    if [ -n "$MUTTER_X11_DISPLAY" ] && [ -n "$auth" ]; then
+      MUTTER_XAUTHORITY=$auth
+      return 0
+    fi
+    sleep 0.05
+  done
+  echo "Mutter offers no X display:" >&2
+  cat "$WAYLAND_RUNTIME/$1.log" >&2
+  return 1
 }

@@ -3,13 +3,13 @@
 a fault report, and Clear. Usage: end_to_end.py PATH/TO/quilora"""
 import sys
 
-from quilora_atspi import BATTERY, CAPTIONS, FACTS, PANEL, UNITS, Quilora, check, wait_for
+from quilora_atspi import BATTERY, CAPTIONS, FACTS, PANEL, SPOKEN_UNITS, Quilora, check, wait_for
 
 
 def main(executable):
     q = Quilora(executable)
     try:
-        for box, caption, unit in zip(q.boxes, CAPTIONS, UNITS):
+        for box, caption, unit in zip(q.boxes, CAPTIONS, SPOKEN_UNITS):
             check(box.name == caption, f"box named {box.name!r}")
             check(box.description == unit, f"{caption} described as {box.description!r}, not {unit!r}")
 

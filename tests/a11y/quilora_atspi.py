@@ -20,6 +20,7 @@ with open(os.environ["QUILORA_FACTS_JSON"], encoding="utf-8") as facts_file:
     FACTS = json.load(facts_file)
 CAPTIONS = [box["caption"] for box in FACTS["boxes"]]
 UNITS = [box["unit"] for box in FACTS["boxes"]]
+SPOKEN_UNITS = [box["spoken_unit"] for box in FACTS["boxes"]]
 INPUTS = int(FACTS["inputs"])      # the input boxes come first
 PANEL, BATTERY = INPUTS, INPUTS + 1  # then the two results
 

@@ -50,12 +50,18 @@ struct BoxChange {
 struct Command {
   std::vector<BoxChange> changes;
   std::optional<std::string> report;  // UTF-8, lines separated by '\n'
+  // What screen readers are told once the changes are applied, while the
+  // focus stays where it is (UTF-8). With a report there is none: the report
+  // is read as it opens.
+  std::optional<std::string> announcement;
 };
 
 // OK: the panel box shows the placeholder, then each result that the
 // calculation found; every box then shows its beginning, and each result box
 // has its whole text as its tooltip. A fault's report names the kind of
 // fault, the boxes that caused it and what the result boxes now show.
+// Without a fault, the announcement gives both results with their captions
+// and units: "Vovov Panel 188.5 W, Battery Capacity 333.333333333333 AH".
 Command Ok(BoxTexts texts);
 
 // Clear: every box empty, Text1 to Text8 in order, with no tooltip left.

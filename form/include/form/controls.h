@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "calc/sizing.h"
@@ -291,11 +292,37 @@ consteval ControlId Id(std::string_view name, Kind kind) {
   throw "no control of that name";
 }
 
+// How screen readers hear a box's unit after its caption ("unit W"). Orca
+// drops a description that the name or label contains, and "W" is in
+// "Total Power", "V" in "Battery Voltage", "Day" in "Consecutive Days".
+inline constexpr std::string_view kSpokenUnitLead = "unit ";
+
+// Whether `lead` followed by `tail` occurs in `text`, ignoring ASCII case.
+constexpr bool ContainsIgnoringCase(std::string_view text, std::string_view lead,
+                                    std::string_view tail) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  const std::size_t length = lead.size() + tail.size();
+  for (std::size_t at = 0; at + length <= text.size(); ++at) {
+    bool same = true;
+    for (std::size_t i = 0; same && i < length; ++i) {
+      const char c = i < lead.size() ? lead[i] : tail[i - lead.size()];
+      same = lower(text[at + i]) == lower(c);
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
 // A box with the labels that name it and give its unit.
 struct BoxSpec {
   ControlId box, caption, unit;
   constexpr std::string_view Caption() const { return caption.control().text; }
   constexpr std::string_view Unit() const { return unit.control().text; }
+  // The box's description for screen readers, UTF-8.
+  std::string SpokenUnit() const { return std::string(kSpokenUnitLead) + std::string(Unit()); }
+  constexpr bool CaptionHidesSpokenUnit() const {
+    return ContainsIgnoringCase(Caption(), kSpokenUnitLead, Unit());
+  }
 };
 consteval BoxSpec BoxRow(std::string_view box, std::string_view caption, std::string_view unit) {
   return {Id(box, Kind::TextBox), Id(caption, Kind::Label), Id(unit, Kind::Label)};
@@ -333,6 +360,14 @@ inline constexpr auto kBoxes = [] {
   boxes[kInputs.size() + 1] = kBatteryResult;
   return boxes;
 }();
+
+constexpr bool EverySpokenUnitHeard() {
+  for (const BoxSpec& box : kBoxes) {
+    if (box.CaptionHidesSpokenUnit()) return false;
+  }
+  return true;
+}
+static_assert(EverySpokenUnitHeard(), "no caption contains its box's spoken unit");
 
 // The caption of the box that an input is read from.
 constexpr std::string_view InputCaption(calc::SizingField field) {

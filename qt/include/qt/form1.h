@@ -10,6 +10,7 @@
 class QMessageBox;
 
 namespace qtui {
+class Announcer;
 class PictureBox;
 class PushButton;
 class TextBox;
@@ -46,4 +47,5 @@ class Form1 : public QWidget {
   std::vector<QWidget*> outlined_;
   const Form1Controls controls_;
   QMessageBox* faultReport_ = nullptr;  // made at the first fault
+  qtui::Announcer* announcer_ = nullptr;
 };

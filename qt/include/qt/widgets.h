@@ -111,8 +111,15 @@ class TextBox : public QLineEdit {
   void showBeginning();
   // Where the stretch that the line edit holds begins in fullText().
   qsizetype shownFrom() const { return from_; }
+  // Replaces `length` characters of the whole text from `start` and puts
+  // the cursor after what was put in, with the stretch around it.
+  void replaceInWhole(qsizetype start, qsizetype length, const QString& with);
+  // Where a character of the stretch is drawn, in the box's coordinates;
+  // null outside the stretch. Measured from the cursor in the box's font.
+  QRect characterRect(int offset) const;
 
  protected:
+  void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;

@@ -1,0 +1,181 @@
+#!/usr/bin/python3
+"""What the Orca screen reader says, stop by stop, as a keyboard-only user
+drives quilora: Tab and Shift+Tab through every stop, the road example, OK
+with Enter, "where am I", the title command, Clear, and the report of OK with
+every box empty. Each step's spoken lines (Orca's SPEECH OUTPUT, without the
+echo of the keys pressed) must be exactly the ones its row names.
+
+Runs inside orca_session. Usage: orca_speech.py PATH/TO/quilora [TRANSCRIPT]"""
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+with open(os.environ["QUILORA_FACTS_JSON"], encoding="utf-8") as facts_file:
+    FACTS = json.load(facts_file)
+CAPTIONS = [box["caption"] for box in FACTS["boxes"]]
+SPOKEN_UNITS = [box["spoken_unit"] for box in FACTS["boxes"]]
+PANEL, BATTERY = int(FACTS["inputs"]), int(FACTS["inputs"]) + 1
+ROAD = ["100", "5", "5", "12", "3", "50"]
+ROAD_PANEL, ROAD_BATTERY = "188.5", "333.333333333333"
+
+# One line of Orca's speech: what it says of objects and its messages, or the
+# echo of a key ("tab ", then a blank before the voice).
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'( \{| voice=[\w-]+\{|\{)", re.DOTALL)
+QUIET = 0.6     # seconds without a new line that end a step
+PATIENCE = 15   # seconds a step may take to say its lines
+
+# Qt takes the selection from a box that the focus leaves, and Orca says so.
+# Known and left: telling it apart from a real unselection would need Qt's
+# line edit to keep the selection it shows no longer.
+UNSELECTED = "Text unselected"
+
+
+def box(index, text=""):
+    """A box taking the focus: caption and role, the figure once, the unit."""
+    return [f"{CAPTIONS[index]} text"] + ([f"{text} selected"] if text else []) + [SPOKEN_UNITS[index]]
+
+
+def left_filled(lines):
+    return [UNSELECTED] + lines
+
+
+OK = ["OK push button"]
+CLEAR = ["Clear push button"]
+BANNER = [f"{FACTS['banner']} image"]
+STOPS_EMPTY = [box(i) for i in range(len(CAPTIONS))] + [OK, CLEAR, BANNER]
+
+
+def normal(line):
+    """A line as compared: lines of a message joined by blanks (the log
+    indents them), without a closing full stop."""
+    line = " ".join(part.strip() for part in line.strip().split("\n"))
+    return line[:-1] if line.endswith(".") else line
+
+
+class Orca:
+    """Orca's debug log, read as it grows."""
+
+    def __init__(self, path):
+        self.path = path
+        self.read = 0
+
+    def lines(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as log:
+                text = log.read()
+        except FileNotFoundError:
+            return []
+        return [m.group(1) for m in SPOKEN.finditer(text) if m.group(2) != " {"]
+
+    def wait_for_start(self):
+        deadline = time.monotonic() + 60
+        while not any(normal(line) == "Screen reader on" for line in self.lines()):
+            if time.monotonic() > deadline:
+                raise SystemExit("Orca did not start: no 'Screen reader on' in its log")
+            time.sleep(0.2)
+        self.read = len(self.lines())
+
+    def said(self, expected):
+        """The lines said since the last call, once the expected number have
+        come and then nothing for a moment (or the patience runs out)."""
+        deadline = time.monotonic() + PATIENCE
+        count, since = len(self.lines()), time.monotonic()
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = len(self.lines())
+            if now != count:
+                count, since = now, time.monotonic()
+            elif count - self.read >= len(expected) and time.monotonic() - since >= QUIET:
+                break
+        lines = self.lines()
+        new, self.read = lines[self.read:], len(lines)
+        return [normal(line) for line in new]
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "80", *names], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
+
+
+def main(executable, transcript_path=None):
+    orca = Orca(os.environ["ORCA_LOG"])
+    orca.wait_for_start()
+    env = dict(os.environ)
+    env.pop("QT_QPA_PLATFORM", None)
+    app = subprocess.Popen([executable], env=env)
+    transcript, failures = [], []
+
+    def step(what, action, expected):
+        if action:
+            action()
+        said = orca.said(expected)
+        transcript.append(f"{what}: " + (" | ".join(said) if said else "(silence)"))
+        if said != expected:
+            failures.append(f"{what}:\n    expected {expected}\n    Orca said {said}")
+
+    try:
+        step("start", None, [f"{FACTS['title']} frame"] + box(0))
+        # Every stop of the empty window, forwards round to the first box and back.
+        order = list(range(1, len(STOPS_EMPTY))) + [0]
+        for i in order:
+            step(f"Tab to stop {i + 1}", lambda: keys("Tab"), STOPS_EMPTY[i])
+        for i in reversed(order[:-1]):
+            step(f"Shift+Tab to stop {i + 1}", lambda: keys("shift+Tab"), STOPS_EMPTY[i])
+        step("Shift+Tab to stop 1", lambda: keys("shift+Tab"), STOPS_EMPTY[0])
+        step("where am I on the empty Total Power", lambda: keys("KP_Enter"), box(0))
+
+        # The road example, typed; each box is left by Tab.
+        for i, figure in enumerate(ROAD):
+            step(f"type {figure}", lambda: type_text(figure), [])
+            step(f"Tab to stop {i + 2}", lambda: keys("Tab"), box(i + 1))
+        step("Tab to Battery Capacity", lambda: keys("Tab"), box(BATTERY))
+        step("Tab to OK", lambda: keys("Tab"), OK)
+        # The results, told while the focus stays on OK.
+        results = [f"notification {CAPTIONS[PANEL]} {ROAD_PANEL} {FACTS['boxes'][PANEL]['unit']}, "
+                   f"{CAPTIONS[BATTERY]} {ROAD_BATTERY} {FACTS['boxes'][BATTERY]['unit']}"]
+        step("Enter on OK", lambda: keys("Return"), results)
+        # Back over the results and the inputs, each with its figure.
+        filled = ROAD + [ROAD_PANEL, ROAD_BATTERY]
+        step("Shift+Tab to Battery Capacity", lambda: keys("shift+Tab"), box(BATTERY, ROAD_BATTERY))
+        step("where am I on Battery Capacity", lambda: keys("KP_Enter"), box(BATTERY, ROAD_BATTERY))
+        for i in reversed(range(BATTERY)):
+            step(f"Shift+Tab to stop {i + 1}", lambda: keys("shift+Tab"), left_filled(box(i, filled[i])))
+        step("where am I on Total Power", lambda: keys("KP_Enter"), box(0, ROAD[0]))
+        step("title", lambda: keys("Insert+KP_Enter"), [FACTS["title"]])
+
+        # Clear, then every box is heard empty.
+        step("Shift+Tab to the banner", lambda: keys("shift+Tab"), left_filled(BANNER))
+        step("where am I on the banner", lambda: keys("KP_Enter"), BANNER)
+        step("Shift+Tab to Clear", lambda: keys("shift+Tab"), CLEAR)
+        step("Enter on Clear", lambda: keys("Return"), [])
+        for i in reversed(range(BATTERY + 2)):
+            step(f"Shift+Tab to stop {i + 1}", lambda: keys("shift+Tab"), STOPS_EMPTY[i])
+        for i in range(1, BATTERY + 2):
+            step(f"Tab to stop {i + 1}", lambda: keys("Tab"), STOPS_EMPTY[i])
+
+        # OK with every box empty: the report, and back to OK when it closes.
+        report = [f"alert {FACTS['fault_title']}", normal(FACTS["empty_report"])] + OK
+        step("Enter on OK, every box empty", lambda: keys("Return"), report)
+        step("Enter on the report's OK", lambda: keys("Return"), [f"{FACTS['title']} frame"] + OK)
+    finally:
+        app.terminate()
+        app.wait(10)
+        text = "\n".join(transcript) + "\n"
+        print(text, end="")
+        if transcript_path:
+            with open(transcript_path, "w", encoding="utf-8") as out:
+                out.write(text)
+    if failures:
+        print("\nFAIL what Orca said differs:\n" + "\n".join(failures), file=sys.stderr)
+        sys.exit(1)
+    print(f"Orca said what each of the {len(transcript)} steps must say")
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:3])

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Under XWayland the window keeps its fixed size whatever the window manager
+# does with it: it asks for a fixed size (WM_NORMAL_HINTS minimum = maximum)
+# and for no resizing or maximising (_MOTIF_WM_HINTS), and then
+#  - on Weston, maximised as a double click on Weston's title bar does (the
+#    same request to the manager: XTEST input would bring down this XWayland,
+#    which has no seat on the headless backend), it keeps its size (Weston
+#    may place it anew when it gives the normal state back);
+#  - on Sway, taken into the tiles ($mod+Shift+Space), it floats again at its
+#    size.
+# It also names its desktop file, for KDE and GNOME to find its icon.
+#   xwayland_fixed_size.sh QUILORA weston|sway
+set -euo pipefail
+source "$(dirname "$0")/../scripts/lib/facts.sh"
+load_facts
+quilora=$1
+compositor=$2
+
+source "$(dirname "$0")/../scripts/lib/wayland.sh"
+make_wayland_runtime
+trap stop_compositors EXIT
+as=()
+case $compositor in
+  weston)
+    start_weston quilora --xwayland
+    display=$(weston_x11_display quilora)
+    ;;
+  sway)
+    start_sway xwayland
+    display=$SWAY_X11_DISPLAY
+    as=("${SWAY_X11_CLIENT[@]}")
+    ;;
+esac
+export DISPLAY=$display
+x() { "${as[@]}" env XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" HOME="$WAYLAND_RUNTIME" "$@"; }
+x env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$quilora" >"$WAYLAND_RUNTIME/quilora.log" 2>&1 &
+WAYLAND_PIDS+=($!)
+
+window=
+for _ in $(seq 100); do
+  window=$(x xdotool search --name "^$QUILORA_TITLE\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { cat "$WAYLAND_RUNTIME/quilora.log" >&2; echo "FAIL no window on $display" >&2; exit 1; }
+sleep 1  # managed and drawn
+
+status=0
+fail() {
+  echo "FAIL $*" >&2
+  status=1
+}
+geometry() { x xdotool getwindowgeometry "$window" | awk '/Position|Geometry/ {print $2}' | paste -sd ' '; }
+fixed=${QUILORA_CLIENT_WIDTH}x$QUILORA_CLIENT_HEIGHT
+
+hints=$(x xprop -id "$window" WM_NORMAL_HINTS _MOTIF_WM_HINTS _KDE_NET_WM_DESKTOP_FILE _GTK_APPLICATION_ID)
+echo "$hints"
+for wanted in "program specified minimum size: $QUILORA_CLIENT_WIDTH by $QUILORA_CLIENT_HEIGHT" \
+  "program specified maximum size: $QUILORA_CLIENT_WIDTH by $QUILORA_CLIENT_HEIGHT" \
+  "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a, 0x0, 0x0" \
+  "_KDE_NET_WM_DESKTOP_FILE(UTF8_STRING) = \"$QUILORA_APP_ID\"" \
+  "_GTK_APPLICATION_ID(UTF8_STRING) = \"$QUILORA_APP_ID\""; do
+  grep -qF "$wanted" <<<"$hints" || fail "the window does not carry: $wanted"
+done
+
+read -r place size <<<"$(geometry)"
+echo "at start: $place, $size"
+[ "$size" = "$fixed" ] || fail "the window starts at $size, not $fixed"
+case $compositor in
+  weston)
+    x wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+    ;;
+  sway)
+    swaymsg "[title=\"^$QUILORA_TITLE\$\"] floating disable" >/dev/null
+    ;;
+esac
+sleep 2
+read -r place_after size_after <<<"$(geometry)"
+echo "after: $place_after, $size_after"
+[ "$size_after" = "$fixed" ] || fail "the window grew to $size_after"
+if [ "$compositor" = sway ]; then
+  swaymsg -t get_tree | grep -q '"type": "floating_con"' || fail "the window stays in the tiles"
+fi
+exit $status
