@@ -31,6 +31,6 @@ QtWaylandClient::QWaylandClientBufferIntegration* ShmBufferIntegrationPlugin::cr
 // What moc makes of the class, compiled as a static plugin.
 extern const QStaticPlugin qt_static_plugin_ShmBufferIntegrationPlugin();
 
-QStaticPlugin quilora_shm_buffer_integration() {
-  return qt_static_plugin_ShmBufferIntegrationPlugin();
+void quilora_register_shm_buffer_integration() {
+  qRegisterStaticPluginFunction(qt_static_plugin_ShmBufferIntegrationPlugin());
 }

@@ -11,8 +11,8 @@
 
 #include <QtPlugin>
 
-// The module's one entry: the plugin, for qRegisterStaticPluginFunction.
-extern "C" Q_DECL_EXPORT QStaticPlugin quilora_shm_buffer_integration();
+// The module's one entry: registers the plugin with Qt as a static one.
+extern "C" Q_DECL_EXPORT void quilora_register_shm_buffer_integration();
 
 #include "app/qt_wayland_client.h"
 

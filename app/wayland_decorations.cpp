@@ -2,7 +2,6 @@
 
 #include <QLibraryInfo>
 #include <QVersionNumber>
-#include <QtPlugin>
 #include <cstdlib>
 
 #if defined(QUILORA_SHM_BUFFER_INTEGRATION)
@@ -46,11 +45,11 @@ void ChooseWaylandTitleBar(const DisplayCheck& check) {
     return;
   }
   void* module = LoadWaylandModule();
-  using Entry = QStaticPlugin (*)();
+  using Entry = void (*)();
   const auto entry =
       module ? reinterpret_cast<Entry>(dlsym(module, kShmBufferIntegrationEntry)) : nullptr;
   if (!entry) return;  // Qt's own integration, then
-  qRegisterStaticPluginFunction(entry());
+  entry();
   setenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", kShmBufferIntegration, 0);
 #else
   (void)check;
