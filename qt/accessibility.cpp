@@ -1,7 +1,6 @@
 #include "qt/accessibility.h"
 
 #include <QAccessibleWidget>
-#include <QFontMetrics>
 #include <algorithm>
 
 #include "qt/form1.h"

@@ -273,7 +273,7 @@ void CheckFrame(const Program& p, UINT dpi) {
         "client " + std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(dpi) +
             " DPI: " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
 
-  int matching = 0, windows = 0;
+  std::size_t matching = 0, windows = 0;
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     const form::ControlSpec& control = form::kControls[row];
     if (control.kind != form::Kind::TextBox && control.kind != form::Kind::Button &&
@@ -296,7 +296,7 @@ void CheckFrame(const Program& p, UINT dpi) {
       Check(false, std::string(control.name) + " at " + RectText(expected) + ": " + RectText(at));
     }
   }
-  Check(matching == windows && windows == 11,
+  Check(matching == windows && windows == form::kTabOrder.size(),
         std::to_string(matching) + " of " + std::to_string(windows) +
             " boxes, buttons and banner where the description puts them");
 
@@ -369,7 +369,8 @@ void CheckAccessibleNames(const Program& p) {
 
 struct Example {
   const char* name;
-  std::array<const char*, calc::kSizingFieldCount> in;
+  // A box a row leaves out is typed empty.
+  std::array<std::string_view, calc::kSizingFieldCount> in;
   const char* panel;
   const char* battery;
 };
@@ -379,7 +380,7 @@ constexpr Example kExamples[] = {
     {"second", {"200", "8", "4.5", "24", "2", "80"}, "670.222222222222", "250"},
 };
 
-void Type(const Program& p, const std::array<const char*, calc::kSizingFieldCount>& in) {
+void Type(const Program& p, const std::array<std::string_view, calc::kSizingFieldCount>& in) {
   for (std::size_t i = 0; i < in.size(); ++i) SetText(Child(p, form::kInputs[i].names.box), in[i]);
 }
 
@@ -429,7 +430,7 @@ void CheckExamples(const Program& p) {
 
 struct FaultCase {
   const char* name;
-  std::array<const char*, calc::kSizingFieldCount> in;
+  std::array<std::string_view, calc::kSizingFieldCount> in;
   const char* panel;  // what the panel box shows afterwards
 };
 
@@ -446,9 +447,7 @@ void CheckFaults(const Program& p) {
     // The capacity keeps whatever it showed before a failed OK.
     SetText(battery, "earlier");
     Type(p, f.in);
-    std::array<std::string_view, calc::kSizingFieldCount> views;
-    for (std::size_t i = 0; i < views.size(); ++i) views[i] = f.in[i];
-    const std::string expected = form::FaultMessage(calc::Calculate(views));
+    const std::string expected = form::FaultMessage(calc::Calculate(f.in));
     // The report is modal: OK's click returns only when it is dismissed.
     PostMessageW(ok, BM_CLICK, 0, 0);
     HWND report = nullptr;
@@ -524,7 +523,7 @@ void CheckAppliesEveryChange(const Program& p) {
   struct Case {
     const char* name;
     bool clear;
-    std::array<const char*, form::kBoxes.size()> typed;
+    std::array<std::string_view, form::kBoxes.size()> typed;
   };
   const Case cases[] = {
       {"OK on long texts",

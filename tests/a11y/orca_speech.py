@@ -46,6 +46,10 @@ OK = ["OK push button"]
 CLEAR = ["Clear push button"]
 BANNER = [f"{FACTS['banner']} image"]
 STOPS_EMPTY = [box(i) for i in range(len(CAPTIONS))] + [OK, CLEAR, BANNER]
+STOP_NAMES = CAPTIONS + ["OK", "Clear", "the banner"]
+# The name the program goes by on the accessibility bus, which Orca logs
+# for every key it hears.
+PROGRAM = "[application | Quilora]"
 
 
 def normal(line):
@@ -62,13 +66,15 @@ class Orca:
         self.path = path
         self.read = 0
 
-    def lines(self):
+    def text(self):
         try:
             with open(self.path, encoding="utf-8", errors="replace") as log:
-                text = log.read()
+                return log.read()
         except FileNotFoundError:
-            return []
-        return [m.group(1) for m in SPOKEN.finditer(text) if m.group(2) != " {"]
+            return ""
+
+    def lines(self):
+        return [m.group(1) for m in SPOKEN.finditer(self.text()) if m.group(2) != " {"]
 
     def wait_for_start(self):
         deadline = time.monotonic() + 60
@@ -124,16 +130,16 @@ def main(executable, transcript_path=None):
         # Every stop of the empty window, forwards round to the first box and back.
         order = list(range(1, len(STOPS_EMPTY))) + [0]
         for i in order:
-            step(f"Tab to stop {i + 1}", lambda: keys("Tab"), STOPS_EMPTY[i])
+            step(f"Tab to {STOP_NAMES[i]}", lambda: keys("Tab"), STOPS_EMPTY[i])
         for i in reversed(order[:-1]):
-            step(f"Shift+Tab to stop {i + 1}", lambda: keys("shift+Tab"), STOPS_EMPTY[i])
-        step("Shift+Tab to stop 1", lambda: keys("shift+Tab"), STOPS_EMPTY[0])
+            step(f"Shift+Tab to {STOP_NAMES[i]}", lambda: keys("shift+Tab"), STOPS_EMPTY[i])
+        step(f"Shift+Tab to {STOP_NAMES[0]}", lambda: keys("shift+Tab"), STOPS_EMPTY[0])
         step("where am I on the empty Total Power", lambda: keys("KP_Enter"), box(0))
 
         # The road example, typed; each box is left by Tab.
         for i, figure in enumerate(ROAD):
             step(f"type {figure}", lambda: type_text(figure), [])
-            step(f"Tab to stop {i + 2}", lambda: keys("Tab"), box(i + 1))
+            step(f"Tab to {STOP_NAMES[i + 1]}", lambda: keys("Tab"), box(i + 1))
         step("Tab to Battery Capacity", lambda: keys("Tab"), box(BATTERY))
         step("Tab to OK", lambda: keys("Tab"), OK)
         # The results, told while the focus stays on OK.
@@ -145,7 +151,8 @@ def main(executable, transcript_path=None):
         step("Shift+Tab to Battery Capacity", lambda: keys("shift+Tab"), box(BATTERY, ROAD_BATTERY))
         step("where am I on Battery Capacity", lambda: keys("KP_Enter"), box(BATTERY, ROAD_BATTERY))
         for i in reversed(range(BATTERY)):
-            step(f"Shift+Tab to stop {i + 1}", lambda: keys("shift+Tab"), left_filled(box(i, filled[i])))
+            step(f"Shift+Tab to {STOP_NAMES[i]}", lambda: keys("shift+Tab"),
+                 left_filled(box(i, filled[i])))
         step("where am I on Total Power", lambda: keys("KP_Enter"), box(0, ROAD[0]))
         step("title", lambda: keys("Insert+KP_Enter"), [FACTS["title"]])
 
@@ -155,14 +162,16 @@ def main(executable, transcript_path=None):
         step("Shift+Tab to Clear", lambda: keys("shift+Tab"), CLEAR)
         step("Enter on Clear", lambda: keys("Return"), [])
         for i in reversed(range(BATTERY + 2)):
-            step(f"Shift+Tab to stop {i + 1}", lambda: keys("shift+Tab"), STOPS_EMPTY[i])
+            step(f"Shift+Tab to {STOP_NAMES[i]}", lambda: keys("shift+Tab"), STOPS_EMPTY[i])
         for i in range(1, BATTERY + 2):
-            step(f"Tab to stop {i + 1}", lambda: keys("Tab"), STOPS_EMPTY[i])
+            step(f"Tab to {STOP_NAMES[i]}", lambda: keys("Tab"), STOPS_EMPTY[i])
 
         # OK with every box empty: the report, and back to OK when it closes.
         report = [f"alert {FACTS['fault_title']}", normal(FACTS["empty_report"])] + OK
         step("Enter on OK, every box empty", lambda: keys("Return"), report)
         step("Enter on the report's OK", lambda: keys("Return"), [f"{FACTS['title']} frame"] + OK)
+        if PROGRAM not in orca.text():
+            failures.append(f"Orca's log never names the program {PROGRAM}")
     finally:
         app.terminate()
         app.wait(10)
@@ -174,7 +183,7 @@ def main(executable, transcript_path=None):
     if failures:
         print("\nFAIL what Orca said differs:\n" + "\n".join(failures), file=sys.stderr)
         sys.exit(1)
-    print(f"Orca said what each of the {len(transcript)} steps must say")
+    print(f"Orca said what each of the {len(transcript)} steps must say, and knew the program as {PROGRAM}")
 
 
 if __name__ == "__main__":
