@@ -12,11 +12,6 @@
 #include "qt/form1.h"
 #include "qt/screen_fit.h"
 
-#if defined(QUILORA_SHM_BUFFER_INTEGRATION)
-#include <QtPlugin>
-Q_IMPORT_PLUGIN(ShmBufferIntegrationPlugin)
-#endif
-
 int main(int argc, char* argv[]) {
 #ifdef __GLIBC__
   // A box may be handed megabytes of text. glibc raises its mmap threshold

@@ -27,3 +27,10 @@ QtWaylandClient::QWaylandClientBufferIntegration* ShmBufferIntegrationPlugin::cr
     const QString& key, const QStringList&) {
   return key == QLatin1String("quilora-shm") ? new ShmBufferIntegration : nullptr;
 }
+
+// What moc makes of the class, compiled as a static plugin.
+extern const QStaticPlugin qt_static_plugin_ShmBufferIntegrationPlugin();
+
+void quilora_register_shm_buffer_integration() {
+  qRegisterStaticPluginFunction(qt_static_plugin_ShmBufferIntegrationPlugin());
+}

@@ -3,11 +3,16 @@
 // it to clients: GNOME, Weston) only when a buffer integration says it may,
 // and its default one loads Mesa's EGL, the GL driver and LLVM just to say
 // so. The window draws with the CPU into shared memory whichever integration
-// is loaded; this one loads nothing. Built into the program as a static
-// plugin, selected by app::ChooseWaylandTitleBar().
+// is loaded; this one loads nothing. It is a static plugin in a module of
+// the program's own (quilora-wayland.so), which the program loads and
+// registers only when it opens its window on Wayland, so that on X11 Qt's
+// Wayland client library stays unloaded: app::ChooseWaylandTitleBar().
 #pragma once
 
 #include <QtPlugin>
+
+// The module's one entry: registers the plugin with Qt as a static one.
+extern "C" Q_DECL_EXPORT void quilora_register_shm_buffer_integration();
 
 #include "app/qt_wayland_client.h"
 

@@ -5,8 +5,10 @@
 
 namespace app {
 
-// The client buffer integration that knows shared memory only (built in).
+// The client buffer integration that knows shared memory only (the
+// program's own module, app/shm_buffer_integration.h).
 inline constexpr const char* kShmBufferIntegration = "quilora-shm";
+inline constexpr const char* kShmBufferIntegrationEntry = "quilora_register_shm_buffer_integration";
 
 // When Qt will open its window on a Wayland compositor: where the compositor
 // draws title bars itself (it offers xdg-decoration: KDE, Sway and other

@@ -75,10 +75,12 @@ for _ in $(seq 50); do
 done
 check window "$window"
 
-# Focus starts in the first box; eight Tabs reach OK, and OK with every box
-# empty brings up the report.
+# Focus starts in the first box; a Tab for each box reaches OK, and OK with
+# every box empty brings up the report.
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool key --delay 50 Tab Tab Tab Tab Tab Tab Tab Tab space
+tabs=()
+for _ in "${QUILORA_CAPTIONS[@]}"; do tabs+=(Tab); done
+xdotool key --delay 50 "${tabs[@]}" space
 report=
 for _ in $(seq 100); do
   report=$(xdotool search --onlyvisible --name "^$QUILORA_FAULT_TITLE\$" 2>/dev/null | head -n 1) || true

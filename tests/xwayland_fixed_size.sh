@@ -8,7 +8,8 @@
 #    may place it anew when it gives the normal state back);
 #  - on Sway, taken into the tiles ($mod+Shift+Space), it floats again at its
 #    size.
-# It also names its desktop file, for KDE and GNOME to find its icon.
+# It also names its desktop file, for KDE and GNOME to find its icon, and
+# maps nothing of Wayland's or GL's.
 #   xwayland_fixed_size.sh QUILORA weston|sway
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/facts.sh"
@@ -34,7 +35,8 @@ esac
 export DISPLAY=$display
 x() { "${as[@]}" env XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" HOME="$WAYLAND_RUNTIME" "$@"; }
 x env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$quilora" >"$WAYLAND_RUNTIME/quilora.log" 2>&1 &
-WAYLAND_PIDS+=($!)
+app=$!
+WAYLAND_PIDS+=("$app")
 
 window=
 for _ in $(seq 100); do
@@ -61,6 +63,13 @@ for wanted in "program specified minimum size: $QUILORA_CLIENT_WIDTH by $QUILORA
   "_GTK_APPLICATION_ID(UTF8_STRING) = \"$QUILORA_APP_ID\""; do
   grep -qF "$wanted" <<<"$hints" || fail "the window does not carry: $wanted"
 done
+
+# On X11 the program maps neither Qt's Wayland client library (its module
+# for Wayland stays unloaded) nor a GL driver.
+mapped=$(awk '$6 ~ /libQt6WaylandClient|quilora-wayland|\/dri\/|libgallium|libLLVM|_mesa/ {print $6}' \
+  "/proc/$app/maps" | sort -u)
+echo "mapped for Wayland or GL: ${mapped:-nothing}"
+[ -z "$mapped" ] || fail "on X11 the program maps" $mapped
 
 read -r place size <<<"$(geometry)"
 echo "at start: $place, $size"

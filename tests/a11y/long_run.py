@@ -77,7 +77,7 @@ def main(executable, oracle_path, rounds):
                 panel, battery, fault = oracle.calculate(texts)
                 # OK always rewrites the panel box, so a change there shows that
                 # the press has been handled.
-                q.set_text(6, PENDING)
+                q.set_text(PANEL, PENDING)
                 q.press_ok()
                 wait_for("OK to be handled", lambda: q.text(PANEL) != PENDING)
                 if fault:

@@ -20,12 +20,14 @@ QT_QPA_PLATFORM=xcb "$quilora" 2>"$work/stderr" &
 app=$!
 id=$(wait_for_window "$QUILORA_TITLE")
 xdotool windowfocus --sync "$id"
-# Focus starts in Total Power; Tab walks the boxes, then OK.
+# Focus starts in Total Power; Tab walks the inputs, the two results, then OK.
 for figure in 100 5 5 12 3 50; do
   xdotool type --delay 5 "$figure"
   xdotool key Tab
 done
-xdotool key Tab Tab space
+results=$((${#QUILORA_CAPTIONS[@]} - QUILORA_INPUTS))
+for _ in $(seq "$results"); do xdotool key Tab; done
+xdotool key space
 sleep 1  # let it paint
 import -window "$id" "$out"
 if grep -q . "$work/stderr"; then

@@ -77,6 +77,14 @@ inline bool ShowsFixedColour(const ControlSpec& control, std::uint32_t backgroun
          ContrastRatio(control.foreground.rgb, background) >= control.contrast;
 }
 
+// The foreground that a control shows on the given background: its fixed
+// colour where that stands out, otherwise its role (or the default).
+inline Colour ShownForeground(const ControlSpec& control, std::uint32_t background) {
+  if (control.foreground.source != Colour::Source::Rgb) return control.foreground;
+  return ShowsFixedColour(control, background) ? control.foreground
+                                               : Colour::FromRole(control.foreground.role);
+}
+
 inline constexpr int kTwipsPerInch = 1440;
 // The density of the logical pixels that toolkits lay out in before they
 // scale to the screen.
@@ -85,24 +93,14 @@ inline constexpr int kLogicalDpi = 96;
 constexpr int TwipsToPixels(int twips, int dotsPerInch) {
   return twips * dotsPerInch / kTwipsPerInch;
 }
-inline constexpr std::string_view kTitle = "TORMEL VOVOV CO.,LTD";
-inline constexpr int kClientWidthTwips = 8880;
-inline constexpr int kClientHeightTwips = 10050;
-// The window's own background.
-inline constexpr Role kWindowBackground = Role::Window;
-// What screen readers call the banner.
-inline constexpr std::string_view kBannerName = "TORMEL VOVOV banner";
-// The title of the message that reports a failed calculation.
-inline constexpr std::string_view kFaultTitle = "Quilora";
-// What OK writes into the panel box before calculating: the box keeps it when
-// the panel formula fails.
-inline constexpr int kPanelPlaceholder = 0;
+// The maker's name and the year of its copyright come from the build
+// (QUILORA_PUBLISHER and QUILORA_COPYRIGHT_YEAR in the top CMakeLists.txt).
+#if !defined(QUILORA_PUBLISHER) || !defined(QUILORA_COPYRIGHT_YEAR)
+#error "build through CMake, which defines QUILORA_PUBLISHER and QUILORA_COPYRIGHT_YEAR"
+#endif
+inline constexpr std::string_view kTitle = QUILORA_PUBLISHER;
 
 namespace rows {
-
-inline constexpr Font kDefaultFont{};
-constexpr Font Verdana(double points, bool bold = false) { return {"Verdana", points, bold}; }
-constexpr Font Arial(double points) { return {"Arial", points, false}; }
 
 // The four framed sections stack down the window, each a fixed gap below the
 // one above, and each row of a section stands at a fixed offset from the
@@ -125,6 +123,27 @@ inline constexpr Section kResults = Below(kBattery, 975);
 inline constexpr int kButtonsTop = kResults.Bottom() + 345;
 inline constexpr int kCopyrightTop = kButtonsTop + 720;
 inline constexpr int kPhoneTop = kCopyrightTop + 360;
+
+}  // namespace rows
+
+inline constexpr int kClientWidthTwips = 8880;
+// The client area ends a margin below the footer's last line.
+inline constexpr int kClientHeightTwips = rows::kPhoneTop + 255 + 75;
+// The window's own background.
+inline constexpr Role kWindowBackground = Role::Window;
+// What screen readers call the banner.
+inline constexpr std::string_view kBannerName = "TORMEL VOVOV banner";
+// The title of the message that reports a failed calculation.
+inline constexpr std::string_view kFaultTitle = "Quilora";
+// What OK writes into the panel box before calculating: the box keeps it when
+// the panel formula fails.
+inline constexpr int kPanelPlaceholder = 0;
+
+namespace rows {
+
+inline constexpr Font kDefaultFont{};
+constexpr Font Verdana(double points, bool bold = false) { return {"Verdana", points, bold}; }
+constexpr Font Arial(double points) { return {"Arial", points, false}; }
 
 // Labels are opaque, filled with the window's own background and written in
 // the text colour that every scheme pairs with it, so they read under any
@@ -207,7 +226,8 @@ inline constexpr ControlSpec kControls[] = {
     rows::Centred(rows::Label("Label23", {0, rows::kPhoneTop, 8895, 255},
                               "Tel.: +1 555 0100   Fax: +1 555 0101", rows::Verdana(9))),
     rows::Centred(rows::Label("Label22", {0, rows::kCopyrightTop, 8895, 255},
-                              "Copyright \xC2\xA9 2026 TORMEL VOVOV CO.,LTD. All rights reserved.",
+                              "Copyright \xC2\xA9 " QUILORA_COPYRIGHT_YEAR " " QUILORA_PUBLISHER
+                              ". All rights reserved.",
                               rows::Verdana(9))),
     rows::Label("Label21", {240, rows::kResults.Heading(), 2295, 375}, "Calculation Result",
                 rows::Verdana(12)),
