@@ -14,6 +14,7 @@
 #include "form/contrast.h"
 #include "qt/accessibility.h"
 #include "qt/form_qt.h"
+#include "qt/text_box.h"
 #include "qt/widgets.h"
 #include "qt/window_frame.h"
 
@@ -164,9 +165,9 @@ void Form1::followColourScheme() {
   for (const auto& [widget, control] : fixedColours_) {
     // An empty palette inherits everything; a set role overrides just that.
     QPalette own;
-    if (form::ShowsFixedColour(*control, background)) {
-      own.setColor(qtui::paletteRole(control->foreground.role),
-                   QColor::fromRgb(control->foreground.rgb));
+    const form::Colour shown = form::ShownForeground(*control, background);
+    if (shown.source == form::Colour::Source::Rgb) {
+      own.setColor(qtui::paletteRole(control->foreground.role), QColor::fromRgb(shown.rgb));
     }
     widget->setPalette(own);
   }
@@ -174,7 +175,7 @@ void Form1::followColourScheme() {
   // into the window around the box, it is darkened from the text colour.
   QPalette boxes;
   const QRgb outline = scheme.color(QPalette::Window).darker(140).rgb();
-  if (form::ContrastRatio(outline, background) < form::kOutlineContrast) {
+  if (form::OutlineFades(outline & 0xFFFFFFu, background & 0xFFFFFFu)) {
     boxes.setColor(QPalette::Window, scheme.color(QPalette::Text));
   }
   for (QWidget* box : outlined_) box->setPalette(boxes);

@@ -232,4 +232,52 @@ INSTANTIATE_TEST_SUITE_P(Schemes, FixedColourTable,
                              FixedColourCase{"CaptionWithoutFixedColour", "Label3", 0xFFFFFF,
                                              false}));
 
+// What each builder draws: the fixed colour itself where it stands out, and
+// otherwise the role it gives way to, never the default.
+TEST_P(FixedColourTable, ShowsTheFixedColourOrItsRole) {
+  const FixedColourCase& c = GetParam();
+  const auto row = std::find_if(std::begin(form::kControls), std::end(form::kControls),
+                                [&](const form::ControlSpec& s) { return s.name == c.control; });
+  ASSERT_NE(row, std::end(form::kControls));
+  const form::Colour shown = form::ShownForeground(*row, c.background);
+  if (c.shown) {
+    EXPECT_EQ(shown.source, form::Colour::Source::Rgb);
+    EXPECT_EQ(shown.rgb, row->foreground.rgb);
+  } else {
+    EXPECT_EQ(shown.source, row->foreground.source == form::Colour::Source::Rgb
+                                ? form::Colour::Source::Role
+                                : row->foreground.source);
+    EXPECT_EQ(shown.role, row->foreground.role);
+  }
+}
+
+// A box's outline is drawn anew where the toolkit's fades into the window:
+// the schemes where the outlines vanished, and those where they stay.
+struct OutlineCase {
+  const char* name;
+  std::uint32_t outline, background;
+  bool fades;
+};
+
+void PrintTo(const OutlineCase& c, std::ostream* os) { *os << c.name; }
+
+class OutlineTable : public ::testing::TestWithParam<OutlineCase> {};
+
+TEST_P(OutlineTable, FadesOnlyWhereItCannotBeSeen) {
+  const OutlineCase& c = GetParam();
+  EXPECT_EQ(c.fades, form::OutlineFades(c.outline, c.background));
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, OutlineTable,
+                         ::testing::Values(
+                             // Windows' classic button shadow on white, 2.6:1, and Fusion's outline
+                             // (its light window colour #EFEFEF darkened by 140) on white, 2.4:1.
+                             OutlineCase{"ClassicShadowOnWhite", 0xA0A0A0, 0xFFFFFF, false},
+                             OutlineCase{"FusionOutlineOnWhite", 0xABABAB, 0xFFFFFF, false},
+                             // A dark scheme's shadow next to its window colour: 1.02:1.
+                             OutlineCase{"DarkShadowOnDarkWindow", 0x1E1E1E, 0x202020, true},
+                             OutlineCase{"WhiteOnWhite", 0xFFFFFF, 0xFFFFFF, true},
+                             // High contrast black: a grey shadow on black stands out, 5.3:1.
+                             OutlineCase{"GreyOnBlack", 0x808080, 0x000000, false}));
+
 }  // namespace

@@ -9,8 +9,12 @@
 // After windows.h.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -609,6 +613,220 @@ void Stop(Program& p) {
 
 }  // namespace
 
+// The window's client area as the screen shows it, whole however it is
+// scrolled: put together from the views at each end of its scroll bars.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<COLORREF> pixels;
+  COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// Where the form is scrolled to: how far Text1 lies from where the
+// description puts it.
+POINT ScrolledBy(const Program& p, UINT dpi) {
+  const form::ControlSpec& text1 = form::kTabOrder.front().control();
+  RECT at{};
+  GetWindowRect(Child(p, form::kTabOrder.front()), &at);
+  MapWindowPoints(HWND_DESKTOP, p.form, reinterpret_cast<POINT*>(&at), 2);
+  const int d = static_cast<int>(dpi);
+  return {form::TwipsToPixels(text1.twips.left, d) - at.left,
+          form::TwipsToPixels(text1.twips.top, d) - at.top};
+}
+
+Picture CaptureForm(const Program& p, UINT dpi) {
+  const int d = static_cast<int>(dpi);
+  Picture whole{form::TwipsToPixels(form::kClientWidthTwips, d),
+                form::TwipsToPixels(form::kClientHeightTwips, d),
+                {}};
+  whole.pixels.assign(static_cast<std::size_t>(whole.width * whole.height), CLR_INVALID);
+  RECT client;
+  GetClientRect(p.form, &client);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {
+      sizeof(info.bmiHeader), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP shot = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ previous = SelectObject(memory, shot);
+  for (const WPARAM vertical : {WPARAM{SB_TOP}, WPARAM{SB_BOTTOM}}) {
+    for (const WPARAM horizontal : {WPARAM{SB_TOP}, WPARAM{SB_BOTTOM}}) {
+      SendMessageW(p.form, WM_VSCROLL, vertical, 0);
+      SendMessageW(p.form, WM_HSCROLL, horizontal, 0);
+      RedrawWindow(p.form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      Settle(p.form);
+      RedrawWindow(p.form, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      POINT origin{0, 0};
+      ClientToScreen(p.form, &origin);
+      BitBlt(memory, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
+      GdiFlush();
+      const POINT by = ScrolledBy(p, dpi);
+      const auto* row = static_cast<const std::uint32_t*>(bits);
+      for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+          const int wx = x + by.x, wy = y + by.y;
+          if (wx < 0 || wy < 0 || wx >= whole.width || wy >= whole.height) continue;
+          const std::uint32_t bgr = row[y * client.right + x];
+          whole.pixels[static_cast<std::size_t>(wy * whole.width + wx)] =
+              RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
+        }
+      }
+    }
+  }
+  SendMessageW(p.form, WM_VSCROLL, SB_TOP, 0);
+  SendMessageW(p.form, WM_HSCROLL, SB_TOP, 0);
+  SelectObject(memory, previous);
+  DeleteObject(shot);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return whole;
+}
+
+// The ink of each caption: the bounding box of the pixels in its label that
+// differ from the label's fill, leaving out what lies in front of it. At 96
+// DPI it is the measure; at other densities each caption's ink, scaled back,
+// must be as wide and as high, so that none wraps or clips that does not at
+// 96 DPI.
+struct Ink {
+  int width = 0, height = 0;
+};
+
+std::vector<Ink> CaptionInk(const Picture& picture, UINT dpi) {
+  const int d = static_cast<int>(dpi);
+  const auto rect = [d](const form::Rect& twips, double grow) {
+    const int w = form::TwipsToPixels(twips.width, d), h = form::TwipsToPixels(twips.height, d);
+    const int left = form::TwipsToPixels(twips.left, d), top = form::TwipsToPixels(twips.top, d);
+    return RECT{left, top, left + static_cast<int>(w * grow), top + static_cast<int>(h * grow)};
+  };
+  const COLORREF fill = GetSysColor(COLOR_WINDOW);
+  const auto differs = [fill](COLORREF c) {
+    const auto apart = [](int a, int b) { return std::abs(a - b) > 48; };
+    return c != CLR_INVALID &&
+           (apart(GetRValue(c), GetRValue(fill)) || apart(GetGValue(c), GetGValue(fill)) ||
+            apart(GetBValue(c), GetBValue(fill)));
+  };
+  std::vector<Ink> inks(form::kControlCount);
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    const form::ControlSpec& label = form::kControls[row];
+    if (label.kind != form::Kind::Label) continue;
+    const RECT box = rect(label.twips, 1);
+    RECT ink{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int y = std::max(0, static_cast<int>(box.top));
+         y < std::min(picture.height, static_cast<int>(box.bottom)); ++y) {
+      for (int x = std::max(0, static_cast<int>(box.left));
+           x < std::min(picture.width, static_cast<int>(box.right)); ++x) {
+        const POINT at{x, y};
+        bool hidden = false;
+        for (std::size_t front = 0; front < row && !hidden; ++front) {
+          const form::ControlSpec& other = form::kControls[front];
+          // Self-sizing labels may grow beyond the size the table gives.
+          const RECT covers = rect(other.twips, other.autoSize ? 1.3 : 1);
+          if (other.kind == form::Kind::Frame) {
+            const bool onLine =
+                PtInRect(&covers, at) && (x <= covers.left + 1 || x >= covers.right - 2 ||
+                                          y <= covers.top + 1 || y >= covers.bottom - 2);
+            hidden = onLine;
+          } else {
+            hidden = PtInRect(&covers, at) != 0;
+          }
+        }
+        if (hidden || !differs(picture.At(x, y))) continue;
+        ink = {std::min(ink.left, LONG{x}), std::min(ink.top, LONG{y}),
+               std::max(ink.right, LONG{x + 1}), std::max(ink.bottom, LONG{y + 1})};
+      }
+    }
+    if (ink.right > ink.left)
+      inks[row] = {static_cast<int>(ink.right - ink.left), static_cast<int>(ink.bottom - ink.top)};
+  }
+  return inks;
+}
+
+// On a screen of the virtual desktop's size, at each density: the window
+// lies in the work area, scrolls where the form does not fit it, brings each
+// control that Tab reaches into view, and shows every caption whole.
+void CheckScreen(const std::wstring& exe) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const std::string screen = std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
+                             std::to_string(GetSystemMetrics(SM_CYSCREEN));
+  std::vector<Ink> measure;
+  for (const UINT dpi : {96u, 120u, 144u, 192u}) {
+    const std::string cell = screen + " at " + std::to_string(dpi) + " DPI: ";
+    std::printf("-- %s at %u DPI\n", screen.c_str(), dpi);
+    SetScreenDpi(dpi);
+    Program p = Start(exe);
+    Check(p.form != nullptr, cell + "finds the window");
+    if (!p.form) {
+      Stop(p);
+      continue;
+    }
+    RECT frame{}, client{};
+    GetWindowRect(p.form, &frame);
+    GetClientRect(p.form, &client);
+    RECT inside{};
+    IntersectRect(&inside, &frame, &work);
+    Check(EqualRect(&inside, &frame),
+          cell + "the window " + RectText(frame) + " lies in the work area " + RectText(work));
+    const int d = static_cast<int>(dpi);
+    const int wide = form::TwipsToPixels(form::kClientWidthTwips, d);
+    const int high = form::TwipsToPixels(form::kClientHeightTwips, d);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(p.form, GWL_STYLE));
+    const bool fits = client.right == wide && client.bottom == high;
+    const bool scrolls = (client.right < wide) == ((style & WS_HSCROLL) != 0) &&
+                         (client.bottom < high) == ((style & WS_VSCROLL) != 0);
+    Check(fits ? (style & (WS_HSCROLL | WS_VSCROLL)) == 0 : scrolls,
+          cell + "shows " + std::to_string(client.right) + "x" + std::to_string(client.bottom) +
+              " of the form's " + std::to_string(wide) + "x" + std::to_string(high) +
+              ((style & WS_VSCROLL) ? ", scrolls vertically" : "") +
+              ((style & WS_HSCROLL) ? ", scrolls horizontally" : "") + (fits ? ", whole" : ""));
+
+    // Tab from the first box to the banner: each comes into view, as much of
+    // it as lies in the form (the banner reaches beyond its left edge).
+    std::ostringstream outOfView;
+    for (std::size_t i = 0; i < form::kTabOrder.size(); ++i) {
+      if (i > 0) PostKey(p, VK_TAB);
+      HWND focused = Focus(p);
+      RECT at{}, shown = client, seen{}, inForm{};
+      GetWindowRect(focused, &at);
+      MapWindowPoints(p.form, HWND_DESKTOP, reinterpret_cast<POINT*>(&shown), 2);
+      const POINT by = ScrolledBy(p, dpi);
+      const RECT whole{shown.left - by.x, shown.top - by.y, shown.left - by.x + wide,
+                       shown.top - by.y + high};
+      IntersectRect(&inForm, &at, &whole);
+      IntersectRect(&seen, &inForm, &shown);
+      if (focused != Child(p, form::kTabOrder[i]) || !EqualRect(&seen, &inForm)) {
+        outOfView << ' ' << form::kTabOrder[i].control().name;
+      }
+    }
+    Check(outOfView.str().empty(),
+          cell + "Tab brings every control into view" +
+              (outOfView.str().empty() ? "" : ", but not:" + outOfView.str()));
+
+    const std::vector<Ink> inks = CaptionInk(CaptureForm(p, dpi), dpi);
+    if (dpi == 96) {
+      measure = inks;
+    } else if (!measure.empty()) {
+      std::ostringstream cut;
+      for (std::size_t row = 0; row < inks.size(); ++row) {
+        if (form::kControls[row].kind != form::Kind::Label || form::kControls[row].autoSize)
+          continue;
+        const Ink& want = measure[row];
+        const double scale = 96.0 / dpi;
+        const double w = inks[row].width * scale, h = inks[row].height * scale;
+        if (std::abs(w - want.width) > 0.12 * want.width + 3 ||
+            std::abs(h - want.height) > 0.15 * want.height + 3) {
+          cut << ' ' << form::kControls[row].name << " (" << inks[row].width << 'x'
+              << inks[row].height << " for " << want.width << 'x' << want.height << " at 96)";
+        }
+      }
+      Check(cut.str().empty(), cell + "every caption as whole as at 96 DPI" +
+                                   (cut.str().empty() ? "" : ", but not:" + cut.str()));
+    }
+    Stop(p);
+  }
+  SetScreenDpi(96);
+}
+
 // An installed copy: it starts, calculates and closes.
 void CheckStarts(const std::wstring& exe) {
   SetScreenDpi(96);
@@ -624,17 +842,25 @@ void CheckStarts(const std::wstring& exe) {
 }
 
 int wmain(int argc, wchar_t** argv) {
-  const bool startsOnly = argc == 3 && std::wstring_view(argv[1]) == L"--starts";
-  if (argc != 2 && !startsOnly) {
+  const std::wstring_view mode = argc == 3 ? argv[1] : L"";
+  const bool startsOnly = mode == L"--starts", screenOnly = mode == L"--screen";
+  if (argc != 2 && !startsOnly && !screenOnly) {
     std::fprintf(stderr,
                  "usage: win32_end_to_end path\\to\\quilora.exe\n"
-                 "       win32_end_to_end --starts path\\to\\quilora.exe\n");
+                 "       win32_end_to_end --starts path\\to\\quilora.exe\n"
+                 "       win32_end_to_end --screen path\\to\\quilora.exe\n");
     return 2;
   }
   // Coordinates in pixels, whatever density the program runs at.
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const std::wstring exe = argv[argc - 1];
+  if (screenOnly) {
+    CheckScreen(exe);
+    CoUninitialize();
+    std::printf("%d failed\n", failures);
+    return failures == 0 ? 0 : 1;
+  }
   CheckVersionRecord(exe);
   if (startsOnly) {
     CheckStarts(exe);

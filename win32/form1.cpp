@@ -3,10 +3,12 @@
 #include <commctrl.h>
 #include <initguid.h>  // defines the annotation GUIDs that oleacc.h declares
 #include <oleacc.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "form/contrast.h"
@@ -27,21 +29,17 @@ constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCH
 constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 // Sent to the form by a child that a screen reader asks for its object.
 constexpr UINT kAnnotateMessage = WM_APP + 1;
+// Sent to the form by the banner when it takes the focus (wParam: the banner).
+constexpr UINT kFocusedMessage = WM_APP + 2;
+// The largest part of a caption's font height given up so that the caption
+// keeps the lines it has at 96 DPI.
+constexpr int kMostFontShrinkPercent = 20;
 
 // A function of a DLL loaded at run time, or null.
 template <class Function>
 Function DllFunction(HMODULE module, const char* name) {
   const FARPROC found = module ? GetProcAddress(module, name) : nullptr;
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
-}
-
-// The boxes' and the banner's: the first screen reader's question to one of
-// them makes the form's annotations before the answer.
-LRESULT CALLBACK AnnotatingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                UINT_PTR id, DWORD_PTR) {
-  if (message == WM_GETOBJECT) SendMessageW(GetParent(window), kAnnotateMessage, 0, 0);
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, AnnotatingProc, id);
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 std::wstring Widen(std::string_view utf8) {
@@ -91,25 +89,48 @@ std::uint32_t ToRgb(COLORREF c) {
   return (std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) | GetBValue(c);
 }
 
+std::uint32_t WindowBackground() {
+  return ToRgb(GetSysColor(SystemColourIndex(form::kWindowBackground)));
+}
+
 // A fixed colour stays only where it stands out from the window as much as
 // its text needs under the current system colours; otherwise its role shows.
 COLORREF ForegroundOf(const ControlSpec& control) {
-  switch (control.foreground.source) {
+  const Colour shown = form::ShownForeground(control, WindowBackground());
+  switch (shown.source) {
     case Colour::Source::Default:
       return GetSysColor(COLOR_WINDOWTEXT);
     case Colour::Source::Role:
-      return GetSysColor(SystemColourIndex(control.foreground.role));
-    case Colour::Source::Rgb: {
-      const std::uint32_t fixed = control.foreground.rgb;
-      const std::uint32_t background =
-          ToRgb(GetSysColor(SystemColourIndex(form::kWindowBackground)));
-      if (form::ShowsFixedColour(control, background)) {
-        return RGB((fixed >> 16) & 0xFF, (fixed >> 8) & 0xFF, fixed & 0xFF);
-      }
-      return GetSysColor(SystemColourIndex(control.foreground.role));
-    }
+      return GetSysColor(SystemColourIndex(shown.role));
+    case Colour::Source::Rgb:
+      return RGB((shown.rgb >> 16) & 0xFF, (shown.rgb >> 8) & 0xFF, shown.rgb & 0xFF);
   }
   return GetSysColor(COLOR_WINDOWTEXT);
+}
+
+// The boxes' and the banner's window procedure on top of their own: the
+// first screen reader's question to one of them makes the form's
+// annotations, and a box whose outline fades into the window is outlined
+// anew (refData: 1 for a box).
+LRESULT CALLBACK ChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                           DWORD_PTR isBox) {
+  if (message == WM_GETOBJECT) SendMessageW(GetParent(window), kAnnotateMessage, 0, 0);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, ChildProc, id);
+  if (message == WM_NCPAINT && isBox) {
+    const LRESULT painted = DefSubclassProc(window, message, wParam, lParam);
+    // The sunken edge's outer line, in the button shadow colour at its top
+    // and left, is what shows a box against the window.
+    if (form::OutlineFades(ToRgb(GetSysColor(COLOR_BTNSHADOW)), WindowBackground())) {
+      RECT edge;
+      GetWindowRect(window, &edge);
+      OffsetRect(&edge, -edge.left, -edge.top);
+      HDC dc = GetWindowDC(window);
+      FrameRect(dc, &edge, GetSysColorBrush(COLOR_WINDOWTEXT));
+      ReleaseDC(window, dc);
+    }
+    return painted;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 RECT PixelRect(const form::Rect& twips, UINT dpi) {
@@ -119,7 +140,8 @@ RECT PixelRect(const form::Rect& twips, UINT dpi) {
           top + form::TwipsToPixels(twips.height, d)};
 }
 
-HFONT CreateFontFor(const form::Font& font, UINT dpi) {
+// shrink: pixels taken off the font's height.
+HFONT CreateFontFor(const form::Font& font, UINT dpi, int shrink) {
   if (font.family.empty()) {
     // The default dialog font: the system's message font at this density.
     NONCLIENTMETRICSW metrics{};
@@ -130,7 +152,7 @@ HFONT CreateFontFor(const form::Font& font, UINT dpi) {
     return CreateFontIndirectW(&metrics.lfMessageFont);
   }
   LOGFONTW face{};
-  face.lfHeight = -static_cast<LONG>(std::lround(font.points * dpi / 72.0));
+  face.lfHeight = -static_cast<LONG>(std::lround(font.points * dpi / 72.0) - shrink);
   face.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   face.lfCharSet = DEFAULT_CHARSET;
   face.lfQuality = CLEARTYPE_QUALITY;
@@ -164,9 +186,31 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
               reinterpret_cast<const Banner*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
         banner->Draw(dc, 0, 0);
       }
+      // The banner is the last stop of the Tab chain; without a mark the
+      // focus would seem to have left the window. Hidden, as the system's
+      // own controls hide theirs, until the keyboard is used.
+      if (GetFocus() == window && !(SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+        RECT mark;
+        GetClientRect(window, &mark);
+        const int inset = MulDiv(2, static_cast<int>(GetDpiForWindow(window)), 96);
+        InflateRect(&mark, -inset, -inset);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        DrawFocusRect(dc, &mark);
+      }
       EndPaint(window, &paint);
       return 0;
     }
+    case WM_SETFOCUS:
+      InvalidateRect(window, nullptr, FALSE);
+      SendMessageW(GetParent(window), kFocusedMessage, reinterpret_cast<WPARAM>(window), 0);
+      return 0;
+    case WM_KILLFOCUS:
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    case WM_UPDATEUISTATE:
+      InvalidateRect(window, nullptr, FALSE);
+      return DefWindowProcW(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
       SetFocus(window);
       return 0;
@@ -186,7 +230,7 @@ Form1::Form1(HINSTANCE instance) : instance_(instance) {
 Form1::~Form1() {
   if (window_) DestroyWindow(window_);
   if (owner_) DestroyWindow(owner_);
-  for (const auto& [spec, font] : uniqueFonts_) DeleteObject(font);
+  for (const MadeFont& made : uniqueFonts_) DeleteObject(made.font);
   if (bigIcon_) DestroyIcon(bigIcon_);
   if (smallIcon_) DestroyIcon(smallIcon_);
   if (annotations_) annotations_->Release();
@@ -246,8 +290,8 @@ void Form1::Build() {
   }
 
   // A screen reader's first question to any of them makes the annotations.
-  for (HWND box : controls_.boxes()) SetWindowSubclass(box, AnnotatingProc, 0, 0);
-  SetWindowSubclass(controls_.banner, AnnotatingProc, 0, 0);
+  for (HWND box : controls_.boxes()) SetWindowSubclass(box, ChildProc, 0, 1);
+  SetWindowSubclass(controls_.banner, ChildProc, 0, 0);
   Layout(GetDpiForWindow(window_));
 }
 
@@ -287,7 +331,7 @@ HWND Form1::CreateChild(const ControlSpec& control, std::size_t row) {
       break;
     case Kind::Button:
       windowClass = WC_BUTTONW;
-      style |= BS_PUSHBUTTON;
+      style |= BS_PUSHBUTTON | BS_NOTIFY;  // BN_SETFOCUS, to scroll it into view
       break;
     case Kind::Picture:
       windowClass = kPictureClass;
@@ -315,28 +359,74 @@ void Form1::Describe(HWND box, const form::BoxSpec& names) {
                                PROPID_ACC_DESCRIPTION, unit.c_str());
 }
 
-HFONT Form1::FontFor(const form::Font& font) {
-  for (const auto& [spec, made] : uniqueFonts_) {
-    if (spec.family == font.family && spec.points == font.points && spec.bold == font.bold) {
-      return made;
+HFONT Form1::FontFor(const form::Font& font, UINT dpi, int shrink) {
+  for (const MadeFont& made : uniqueFonts_) {
+    if (made.spec.family == font.family && made.spec.points == font.points &&
+        made.spec.bold == font.bold && made.dpi == dpi && made.shrink == shrink) {
+      return made.font;
     }
   }
-  HFONT made = CreateFontFor(font, dpi_);
-  if (made) uniqueFonts_.push_back({font, made});
+  HFONT made = CreateFontFor(font, dpi, shrink);
+  if (made) uniqueFonts_.push_back({font, dpi, shrink, made});
   return made;
+}
+
+HFONT Form1::FittedLabelFont(HDC dc, std::size_t row) {
+  const ControlSpec& control = form::kControls[row];
+  HFONT font = FontFor(control.font, dpi_, 0);
+  if (dpi_ == USER_DEFAULT_SCREEN_DPI || control.autoSize || control.font.family.empty()) {
+    return font;
+  }
+  // How the caption lies in its box at 96 DPI: its lines, and whether they
+  // fit the box's width and height.
+  struct Lay {
+    int lines;
+    bool fitsWidth, fitsHeight;
+  };
+  const auto lay = [&](HFONT candidate, const RECT& box) {
+    const HGDIOBJ previous = SelectObject(dc, candidate);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    RECT need{0, 0, box.right - box.left, 0};
+    DrawTextW(dc, texts_[row].c_str(), -1, &need, LabelFormat(control) | DT_CALCRECT);
+    SelectObject(dc, previous);
+    const int line = std::max(1, static_cast<int>(metrics.tmHeight));
+    return Lay{(need.bottom + line - 1) / line, need.right <= box.right - box.left,
+               need.bottom <= box.bottom - box.top};
+  };
+  const Lay wanted = lay(FontFor(control.font, USER_DEFAULT_SCREEN_DPI, 0),
+                         PixelRect(control.twips, USER_DEFAULT_SCREEN_DPI));
+  // Rounding makes text grow a little faster than its box with the density:
+  // a caption that would wrap or clip where it does not at 96 DPI gets the
+  // largest slightly smaller font that keeps it as it is there.
+  LOGFONTW face{};
+  GetObjectW(font, sizeof(face), &face);
+  const int most = static_cast<int>(std::abs(face.lfHeight)) * kMostFontShrinkPercent / 100;
+  for (int shrink = 0; shrink <= most; ++shrink) {
+    HFONT candidate = FontFor(control.font, dpi_, shrink);
+    const Lay got = lay(candidate, pixels_[row]);
+    if (got.lines <= wanted.lines && (got.fitsWidth || !wanted.fitsWidth) &&
+        (got.fitsHeight || !wanted.fitsHeight)) {
+      return candidate;
+    }
+  }
+  return font;
 }
 
 void Form1::Layout(UINT dpi) {
   dpi_ = dpi;
   // Fonts for the new density; the controls that use the old ones get the
   // new ones below.
-  std::vector<std::pair<form::Font, HFONT>> previousFonts;
+  std::vector<MadeFont> previousFonts;
   previousFonts.swap(uniqueFonts_);
+  drag_.reset();
+  scroll_ = {0, 0};
   HDC dc = GetDC(window_);
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     const ControlSpec& control = form::kControls[row];
-    fonts_[row] = FontFor(control.font);
     pixels_[row] = PixelRect(control.twips, dpi);
+    fonts_[row] =
+        control.kind == Kind::Label ? FittedLabelFont(dc, row) : FontFor(control.font, dpi, 0);
     if (control.autoSize) {
       // Keeps its top-left corner and takes its text's size.
       const HGDIOBJ previous = SelectObject(dc, fonts_[row]);
@@ -354,7 +444,7 @@ void Form1::Layout(UINT dpi) {
     }
   }
   ReleaseDC(window_, dc);
-  for (const auto& [spec, font] : previousFonts) DeleteObject(font);
+  for (const MadeFont& made : previousFonts) DeleteObject(made.font);
 
   banner_.Load(instance_, dpi);
   for (HICON* icon : {&bigIcon_, &smallIcon_}) {
@@ -369,14 +459,137 @@ void Form1::Layout(UINT dpi) {
   SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
   SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 
-  RECT frame = PixelRect({0, 0, form::kClientWidthTwips, form::kClientHeightTwips}, dpi);
-  AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, kFormExStyle, dpi);
-  SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FitWorkArea();
   InvalidateRect(window_, nullptr, TRUE);
 }
 
+RECT Form1::WorkArea() const {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+  return monitor.rcWork;
+}
+
+void Form1::FitWorkArea() {
+  const RECT whole = PixelRect({0, 0, form::kClientWidthTwips, form::kClientHeightTwips}, dpi_);
+  content_ = {whole.right, whole.bottom};
+  RECT frame{};
+  AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, kFormExStyle, dpi_);
+  const RECT work = WorkArea();
+  const LONG roomX = (work.right - work.left) - (frame.right - frame.left);
+  const LONG roomY = (work.bottom - work.top) - (frame.bottom - frame.top);
+  // A bar appears along each side that does not fit, and takes room from
+  // the other side, which may then not fit either.
+  const int barX = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi_);
+  const int barY = GetSystemMetricsForDpi(SM_CYHSCROLL, dpi_);
+  bool vertical = content_.cy > roomY;
+  bool horizontal = content_.cx > roomX;
+  horizontal = horizontal || (vertical && content_.cx + barX > roomX);
+  vertical = vertical || (horizontal && content_.cy + barY > roomY);
+  view_ = {std::min(content_.cx, roomX - (vertical ? barX : 0)),
+           std::min(content_.cy, roomY - (horizontal ? barY : 0))};
+  view_ = {std::max(view_.cx, LONG{1}), std::max(view_.cy, LONG{1})};
+  for (const auto& [bar, shown, length, page] :
+       {std::tuple{SB_HORZ, horizontal, content_.cx, view_.cx},
+        std::tuple{SB_VERT, vertical, content_.cy, view_.cy}}) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = shown ? static_cast<int>(length) - 1 : 0;
+    info.nPage = shown ? static_cast<UINT>(page) : 0;
+    SetScrollInfo(window_, bar, &info, FALSE);
+    ShowScrollBar(window_, bar, shown);
+  }
+  const LONG width = view_.cx + (vertical ? barX : 0) + (frame.right - frame.left);
+  const LONG height = view_.cy + (horizontal ? barY : 0) + (frame.bottom - frame.top);
+  SetWindowPos(window_, nullptr, 0, 0, width, height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Form1::KeepInWorkArea() {
+  // The default position cascades new windows down and to the right; a
+  // window as large as the work area would then hang off its bottom.
+  RECT at;
+  GetWindowRect(window_, &at);
+  const RECT work = WorkArea();
+  const LONG left = std::max(work.left, std::min(at.left, work.right - (at.right - at.left)));
+  const LONG top = std::max(work.top, std::min(at.top, work.bottom - (at.bottom - at.top)));
+  if (left != at.left || top != at.top) {
+    SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void Form1::ScrollTo(LONG x, LONG y) {
+  x = std::clamp(x, LONG{0}, std::max(LONG{0}, content_.cx - view_.cx));
+  y = std::clamp(y, LONG{0}, std::max(LONG{0}, content_.cy - view_.cy));
+  if (x == scroll_.x && y == scroll_.y) return;
+  EndDrag();
+  const int dx = static_cast<int>(scroll_.x - x), dy = static_cast<int>(scroll_.y - y);
+  scroll_ = {x, y};
+  ScrollWindowEx(window_, dx, dy, nullptr, nullptr, nullptr, nullptr,
+                 SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+  SetScrollPos(window_, SB_HORZ, static_cast<int>(x), TRUE);
+  SetScrollPos(window_, SB_VERT, static_cast<int>(y), TRUE);
+}
+
+void Form1::ScrollIntoView(HWND child) {
+  if (!child || GetParent(child) != window_) return;
+  RECT at;
+  GetWindowRect(child, &at);
+  MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&at), 2);
+  // A little of what lies around it shows too.
+  const LONG margin = MulDiv(8, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
+  const auto along = [margin](LONG offset, LONG from, LONG to, LONG view) {
+    if (from < 0) return offset + from - margin;
+    if (to > view) return offset + std::min(to - view + margin, from);
+    return offset;
+  };
+  ScrollTo(along(scroll_.x, at.left, at.right, view_.cx),
+           along(scroll_.y, at.top, at.bottom, view_.cy));
+}
+
+void Form1::Scroll(int bar, WORD request) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  GetScrollInfo(window_, bar, &info);
+  const LONG line = MulDiv(20, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
+  const LONG page = static_cast<LONG>(info.nPage);
+  LONG to = info.nPos;
+  switch (request) {
+    case SB_LINEUP:
+      to -= line;
+      break;
+    case SB_LINEDOWN:
+      to += line;
+      break;
+    case SB_PAGEUP:
+      to -= page;
+      break;
+    case SB_PAGEDOWN:
+      to += page;
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      to = info.nTrackPos;
+      break;
+    case SB_TOP:
+      to = 0;
+      break;
+    case SB_BOTTOM:
+      to = info.nMax;
+      break;
+    default:
+      return;
+  }
+  if (bar == SB_HORZ)
+    ScrollTo(to, scroll_.y);
+  else
+    ScrollTo(scroll_.x, to);
+}
+
 void Form1::Show(int showCommand) {
+  KeepInWorkArea();
   ShowWindow(window_, showCommand);
   // WM_NEXTDLGCTL sets the focus the way the dialog manager does, default
   // button included.
@@ -402,6 +615,8 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       const auto from = reinterpret_cast<HWND>(lParam);
       if (HIWORD(wParam) == BN_CLICKED && from == controls_.ok) Ok();
       if (HIWORD(wParam) == BN_CLICKED && from == controls_.clear) ClearAll();
+      // Wherever the focus goes, by Tab or otherwise, it is in view.
+      if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == BN_SETFOCUS) ScrollIntoView(from);
       // A result's tooltip tells what OK found, until the user edits the box.
       if (HIWORD(wParam) == EN_CHANGE && !applying_ &&
           (from == controls_.vovovPanel || from == controls_.batteryCapacity)) {
@@ -413,6 +628,27 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kAnnotateMessage:
       Annotate();
       return 0;
+    case kFocusedMessage:
+      ScrollIntoView(reinterpret_cast<HWND>(wParam));
+      return 0;
+    case WM_NEXTDLGCTL: {
+      const LRESULT moved = DefDlgProcW(window_, message, wParam, lParam);
+      ScrollIntoView(GetFocus());
+      return moved;
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      Scroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam));
+      return 0;
+    case WM_MOUSEWHEEL: {
+      if (view_.cy >= content_.cy) break;
+      UINT lines = 3;
+      SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+      const LONG line = MulDiv(20, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
+      const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      ScrollTo(scroll_.x, scroll_.y - MulDiv(delta, static_cast<int>(lines * line), WHEEL_DELTA));
+      return 0;
+    }
     case WM_GETOBJECT:
       Annotate();
       break;
@@ -441,12 +677,16 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
+      // The form's content is laid out whole; the part scrolled to shows.
+      SetWindowOrgEx(dc, scroll_.x, scroll_.y, nullptr);
       Paint(dc);
       EndPaint(window_, &paint);
       return 0;
     }
     case WM_SYSCOLORCHANGE:
-      InvalidateRect(window_, nullptr, TRUE);
+      // The boxes' outlines too, which may now fade or no longer.
+      RedrawWindow(window_, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
       break;
     case WM_DPICHANGED: {
       Layout(HIWORD(wParam));
@@ -456,10 +696,10 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_LBUTTONDOWN:
-      BeginDrag({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      BeginDrag({GET_X_LPARAM(lParam) + scroll_.x, GET_Y_LPARAM(lParam) + scroll_.y});
       return 0;
     case WM_MOUSEMOVE:
-      MoveDrag({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      MoveDrag({GET_X_LPARAM(lParam) + scroll_.x, GET_Y_LPARAM(lParam) + scroll_.y});
       return 0;
     case WM_LBUTTONUP:
       if (drag_) ReleaseCapture();  // WM_CAPTURECHANGED ends the drag
@@ -506,7 +746,7 @@ void Form1::BeginDrag(POINT at) {
     const RECT& from = pixels_[row];
     drag_ = Drag{row, {at.x - from.left, at.y - from.top}, from};
     SetCapture(window_);
-    HDC dc = GetDCEx(window_, nullptr, DCX_CACHE);
+    HDC dc = ContentDC();
     DrawFocusRect(dc, &drag_->outline);
     ReleaseDC(window_, dc);
     return;
@@ -519,16 +759,22 @@ void Form1::MoveDrag(POINT at) {
   const LONG left = at.x - drag_->grip.x, top = at.y - drag_->grip.y;
   const RECT next{left, top, left + (label.right - label.left), top + (label.bottom - label.top)};
   // The outline is drawn inverted, so drawing it again erases it.
-  HDC dc = GetDCEx(window_, nullptr, DCX_CACHE);
+  HDC dc = ContentDC();
   DrawFocusRect(dc, &drag_->outline);
   DrawFocusRect(dc, &next);
   ReleaseDC(window_, dc);
   drag_->outline = next;
 }
 
+HDC Form1::ContentDC() const {
+  HDC dc = GetDCEx(window_, nullptr, DCX_CACHE);
+  SetWindowOrgEx(dc, scroll_.x, scroll_.y, nullptr);
+  return dc;
+}
+
 void Form1::EndDrag() {
   if (!drag_) return;
-  HDC dc = GetDCEx(window_, nullptr, DCX_CACHE);
+  HDC dc = ContentDC();
   DrawFocusRect(dc, &drag_->outline);
   ReleaseDC(window_, dc);
   drag_.reset();  // the label stays where it was

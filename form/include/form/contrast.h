@@ -33,4 +33,12 @@ inline double ContrastRatio(std::uint32_t a, std::uint32_t b) {
   return (std::fmax(la, lb) + 0.05) / (std::fmin(la, lb) + 0.05);
 }
 
+// Whether a box's outline, as its toolkit draws it, fades into the window
+// around the box. Where it does, each builder draws the outline from the
+// window's text colour instead: the outline shows under every scheme as the
+// box's words do.
+inline bool OutlineFades(std::uint32_t outline, std::uint32_t background) {
+  return ContrastRatio(outline, background) < kOutlineContrast;
+}
+
 }  // namespace form

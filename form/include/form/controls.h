@@ -77,6 +77,14 @@ inline bool ShowsFixedColour(const ControlSpec& control, std::uint32_t backgroun
          ContrastRatio(control.foreground.rgb, background) >= control.contrast;
 }
 
+// The foreground that a control shows on the given background: its fixed
+// colour where that stands out, otherwise its role (or the default).
+inline Colour ShownForeground(const ControlSpec& control, std::uint32_t background) {
+  if (control.foreground.source != Colour::Source::Rgb) return control.foreground;
+  return ShowsFixedColour(control, background) ? control.foreground
+                                               : Colour::FromRole(control.foreground.role);
+}
+
 inline constexpr int kTwipsPerInch = 1440;
 // The density of the logical pixels that toolkits lay out in before they
 // scale to the screen.

@@ -56,8 +56,22 @@ class Form1 {
   // The boxes' captions and units, and the banner's name, for screen readers.
   void Annotate();
   void Describe(HWND box, const form::BoxSpec& names);
-  // The font at the current density, made once for all controls that use it.
-  HFONT FontFor(const form::Font& font);
+  // The font at a density, less `shrink` pixels high, made once for all
+  // controls that use it.
+  HFONT FontFor(const form::Font& font, UINT dpi, int shrink);
+  // A label's font at the current density, fitted so that its caption
+  // wraps and clips as it does at 96 DPI.
+  HFONT FittedLabelFont(HDC dc, std::size_t row);
+  // Where the window does not fit its screen's work area, it shows the part
+  // of the form that fits, with scroll bars.
+  RECT WorkArea() const;
+  void FitWorkArea();
+  void KeepInWorkArea();
+  void ScrollTo(LONG x, LONG y);
+  void Scroll(int bar, WORD request);
+  void ScrollIntoView(HWND child);
+  // A DC of the window in the form's coordinates, wherever it is scrolled.
+  HDC ContentDC() const;
 
   // Sizes, fonts, icons and the banner for the window's density.
   void Layout(UINT dpi);
@@ -85,7 +99,16 @@ class Form1 {
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   std::array<RECT, form::kControlCount> pixels_{};  // each control's rectangle at dpi_
   std::array<HFONT, form::kControlCount> fonts_{};  // each control's, from uniqueFonts_
-  std::vector<std::pair<form::Font, HFONT>> uniqueFonts_;
+  struct MadeFont {
+    form::Font spec;
+    UINT dpi;
+    int shrink;
+    HFONT font;
+  };
+  std::vector<MadeFont> uniqueFonts_;
+  SIZE content_{};  // the whole form at dpi_
+  SIZE view_{};     // the part of it that the window shows
+  POINT scroll_{};  // where that part begins
   std::array<std::wstring, form::kControlCount> texts_;
   HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
   Banner banner_;
