@@ -25,6 +25,7 @@
 #endif
 
 #include "qt/form1.h"
+#include "qt/text_box.h"
 #include "qt/widgets.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "qt/form1.h"
+#include "qt/text_box.h"
 #include "qt/widgets.h"
 
 namespace qtui {

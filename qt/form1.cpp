@@ -14,6 +14,7 @@
 #include "form/contrast.h"
 #include "qt/accessibility.h"
 #include "qt/form_qt.h"
+#include "qt/text_box.h"
 #include "qt/widgets.h"
 #include "qt/window_frame.h"
 

@@ -4,10 +4,13 @@
 
 #include <array>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "calc/sizing.h"
 #include "form/commands.h"
+#include "form/fault_message.h"
 
 namespace {
 
@@ -76,7 +79,7 @@ struct OkCase {
   const char* name;
   Texts before;
   std::string panel, battery;
-  std::optional<std::string> report;
+  bool reported;
   std::optional<std::string> announcement;
 };
 
@@ -99,43 +102,36 @@ TEST_P(OkTable, LeavesTheBoxesAndReportsAsTheCalculationSays) {
     EXPECT_EQ(after[result].text, after[result].toolTip) << "a result is whole in its tooltip";
   }
   for (const Box& box : after) EXPECT_TRUE(box.fromBeginning);
-  EXPECT_EQ(c.report, done.report);
+  // The report is the fault's message, whose words the description's own
+  // tests pin.
+  const calc::CalculationOutcome outcome =
+      calc::Calculate(std::span(c.before).first<form::kInputs.size()>());
+  EXPECT_EQ(c.reported, done.report.has_value());
+  if (c.reported) {
+    EXPECT_EQ(form::FaultMessage(outcome), done.report);
+  }
   EXPECT_EQ(c.announcement, done.announcement);
 }
-
-const std::string kPanelFailed =
-    "\nVovov Panel shows 0 and Battery Capacity keeps its earlier value until the calculation "
-    "succeeds.";
-const std::string kBatteryFailed =
-    "\nBattery Capacity keeps its earlier value until the calculation succeeds.";
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, OkTable,
     ::testing::Values(
         OkCase{"Road", Inputs({"100", "5", "5", "12", "3", "50"}, "", ""), "188.5",
-               "333.333333333333", std::nullopt,
+               "333.333333333333", false,
                "Vovov Panel 188.5 W, Battery Capacity 333.333333333333 AH"},
         OkCase{"UnitsTyped", Inputs({"100 W", "5h", "5", "12V", "", "50%"}, "x", "y"), "188.5",
-               "83.3333333333333", std::nullopt,
+               "83.3333333333333", false,
                "Vovov Panel 188.5 W, Battery Capacity 83.3333333333333 AH"},
-        OkCase{"Zero", Inputs({"0", "5", "5", "12", "3", "50"}, "", ""), "0", "0", std::nullopt,
+        OkCase{"Zero", Inputs({"0", "5", "5", "12", "3", "50"}, "", ""), "0", "0", false,
                "Vovov Panel 0 W, Battery Capacity 0 AH"},
         OkCase{"EveryBoxEmpty", Inputs({"", "", "", "", "", ""}, "old panel", "old battery"), "0",
-               "old battery",
-               "Invalid operation.\nLocal Vovov Irradiation, Battery Voltage and Battery DOD must "
-               "be a number other than 0." +
-                   kPanelFailed,
-               std::nullopt},
+               "old battery", true, std::nullopt},
         OkCase{"NoDod", Inputs({"100", "5", "5", "12", "3", ""}, "", "earlier"), "188.5", "earlier",
-               "Division by zero.\nBattery DOD must be a number other than 0." + kBatteryFailed,
-               std::nullopt},
+               true, std::nullopt},
         OkCase{"HugeInput", Inputs({"100", "1e999", "5", "12", "3", "50"}, "", "earlier"), "0",
-               "earlier", "Overflow.\nThe number in Working Time/day is too large." + kPanelFailed,
-               std::nullopt},
+               "earlier", true, std::nullopt},
         OkCase{"BatteryTooLarge", Inputs({"1e300", "1e10", "1e10", "1", "0", "100"}, "", ""),
-               "1.885E+300", "",
-               "Overflow.\nThe Battery Capacity result is too large." + kBatteryFailed,
-               std::nullopt}));
+               "1.885E+300", "", true, std::nullopt}));
 
 TEST(Ok, ReadsTheInputsWholeAndNotThroughTheirEnd) {
   // A box's text need not end in a terminator: each text is read within its

@@ -22,6 +22,7 @@
 #include "qt/accessibility.h"
 #include "qt/form1.h"
 #include "qt/form_qt.h"
+#include "qt/text_box.h"
 #include "qt/widgets.h"
 
 namespace {

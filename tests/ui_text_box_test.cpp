@@ -10,7 +10,7 @@
 #include <QTest>
 #include <memory>
 
-#include "qt/widgets.h"
+#include "qt/text_box.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "qt/form1.h"
 #include "qt/form_qt.h"
+#include "qt/text_box.h"
 #include "qt/widgets.h"
 
 using Request = std::function<void(QWidget*)>;

@@ -46,3 +46,20 @@ wait_for_window() {
   echo "The window \"$1\" did not appear." >&2
   return 1
 }
+
+# Writes a picture of window $1 (import's -window argument: an id, or root)
+# to $2 once the window has painted: once two captures a tenth of a second
+# apart agree. Further arguments go to import. Fails after 10 s.
+capture_when_painted() {
+  local window=$1 out=$2 previous='' current
+  shift 2
+  for _ in $(seq 100); do
+    import -window "$window" "$@" "$out"
+    current=$(md5sum <"$out")
+    [ "$current" = "$previous" ] && return 0
+    previous=$current
+    sleep 0.1
+  done
+  echo "the window $window kept changing for 10 s" >&2
+  return 1
+}

@@ -25,6 +25,7 @@ ROAD_PANEL, ROAD_BATTERY = "188.5", "333.333333333333"
 # echo of a key ("tab ", then a blank before the voice).
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'( \{| voice=[\w-]+\{|\{)", re.DOTALL)
 QUIET = 0.6     # seconds without a new line that end a step
+SKIPPED = 77    # CTest's skip
 PATIENCE = 15   # seconds a step may take to say its lines
 
 # Qt takes the selection from a box that the focus leaves, and Orca says so.
@@ -76,11 +77,21 @@ class Orca:
     def lines(self):
         return [m.group(1) for m in SPOKEN.finditer(self.text()) if m.group(2) != " {"]
 
-    def wait_for_start(self):
+    def wait_for_start(self, pid):
         deadline = time.monotonic() + 60
         while not any(normal(line) == "Screen reader on" for line in self.lines()):
-            if time.monotonic() > deadline:
-                raise SystemExit("Orca did not start: no 'Screen reader on' in its log")
+            gone = not os.path.exists(f"/proc/{pid}")
+            if gone or time.monotonic() > deadline:
+                with open(os.environ["ORCA_OUT"], encoding="utf-8", errors="replace") as out:
+                    said = out.read()
+                others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                                        capture_output=True, text=True).stdout.split()
+                if gone and others:
+                    # Another Orca of this user started meanwhile: Orca runs once per user.
+                    print(f"skipped: Orca would not start beside Orca {' '.join(others)}:\n{said}")
+                    sys.exit(SKIPPED)
+                raise SystemExit("Orca did not start: no 'Screen reader on' in its log. "
+                                 "It wrote:\n" + said)
             time.sleep(0.2)
         self.read = len(self.lines())
 
@@ -111,7 +122,7 @@ def type_text(text):
 
 def main(executable, transcript_path=None):
     orca = Orca(os.environ["ORCA_LOG"])
-    orca.wait_for_start()
+    orca.wait_for_start(int(os.environ["ORCA_PID"]))
     env = dict(os.environ)
     env.pop("QT_QPA_PLATFORM", None)
     app = subprocess.Popen([executable], env=env)
