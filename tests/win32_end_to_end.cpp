@@ -321,7 +321,67 @@ void CheckFrame(const Program& p, UINT dpi) {
   CheckBeyondWine(gotSmall == small && gotBig == big,
                   "window icons " + std::to_string(small) + " and " + std::to_string(big) +
                       " px: " + std::to_string(gotSmall) + " and " + std::to_string(gotBig),
-                  "answers WM_GETICON from another process with no icon");
+                  "never delivers WM_GETICON from another process: the sender gets 0");
+}
+
+// The small icon as the title bar shows it, the way any program reads it,
+// under Wine too: the exe's icon at the small icon size of the density,
+// found pixel for pixel in the title bar on the screen. The icon is opaque,
+// so the caption's colours behind it do not matter.
+void CheckTitleBarIcon(const Program& p, UINT dpi, const std::wstring& exe) {
+  const int size = GetSystemMetricsForDpi(SM_CXSMICON, dpi);
+  HMODULE module = LoadLibraryExW(exe.c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  auto* icon =
+      module ? static_cast<HICON>(LoadImageW(module, win32ui::kIconName, IMAGE_ICON, size, size, 0))
+             : nullptr;
+  RECT frame{}, client{};
+  GetWindowRect(p.form, &frame);
+  GetClientRect(p.form, &client);
+  POINT origin{0, 0};
+  ClientToScreen(p.form, &origin);
+  const int width = frame.right - frame.left, height = origin.y - frame.top;
+  const auto capture = [](HDC from, int x, int y, int w, int h, HICON drawn) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+    HDC memory = CreateCompatibleDC(from);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(info.bmiHeader), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP shot = CreateDIBSection(from, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(memory, shot);
+    if (drawn) {
+      DrawIconEx(memory, 0, 0, drawn, w, h, 0, nullptr, DI_NORMAL);
+    } else {
+      BitBlt(memory, 0, 0, w, h, from, x, y, SRCCOPY);
+    }
+    GdiFlush();
+    std::copy_n(static_cast<const std::uint32_t*>(bits), pixels.size(), pixels.begin());
+    SelectObject(memory, previous);
+    DeleteObject(shot);
+    DeleteDC(memory);
+    for (auto& px : pixels) px &= 0xFFFFFF;
+    return pixels;
+  };
+  HDC screen = GetDC(nullptr);
+  const auto want = icon ? capture(screen, 0, 0, size, size, icon) : std::vector<std::uint32_t>{};
+  const auto bar = height > 0 ? capture(screen, frame.left, frame.top, width, height, nullptr)
+                              : std::vector<std::uint32_t>{};
+  ReleaseDC(nullptr, screen);
+  bool found = false;
+  for (int y = 0; !want.empty() && !found && y + size <= height; ++y) {
+    for (int x = 0; !found && x + size <= width; ++x) {
+      bool same = true;
+      for (int j = 0; same && j < size; ++j) {
+        same = std::equal(want.begin() + j * size, want.begin() + (j + 1) * size,
+                          bar.begin() + (y + j) * width + x);
+      }
+      found = same;
+    }
+  }
+  Check(found, "the title bar shows the small icon, " + std::to_string(size) + " px at " +
+                   std::to_string(dpi) + " DPI");
+  if (icon) DestroyIcon(icon);
+  if (module) FreeLibrary(module);
 }
 
 void CheckBoxes(const Program& p) {
@@ -837,6 +897,9 @@ void CheckScreen(const std::wstring& exe) {
       Stop(p);
       continue;
     }
+    // The screen of Wine's own desktop can be read back; its root window
+    // without one cannot.
+    CheckTitleBarIcon(p, dpi, exe);
     RECT frame{}, client{};
     GetWindowRect(p.form, &frame);
     GetClientRect(p.form, &client);
