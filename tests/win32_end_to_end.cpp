@@ -29,6 +29,7 @@
 #include "form/fault_message.h"
 #include "win32/form1.h"
 #include "win32/resource.h"
+#include "win32/text_box.h"
 
 namespace {
 
@@ -600,6 +601,82 @@ void CheckClear(const Program& p) {
   Check(left.empty(), "Clear empties the eight boxes: \"" + left + "\"");
 }
 
+// A paste of a megabyte into a box: the box answers with the whole text, the
+// keys that reach its ends and select all of it act on the whole, the
+// control itself holds only a stretch, and OK and Clear see the whole.
+void CheckHugeText(const Program& p) {
+  HWND box = Child(p, form::kTabOrder.front());
+  std::wstring pasted;
+  while (pasted.size() < 1000000) pasted += L"1234567890 ";
+  pasted.resize(1000000);
+  const auto whole = [&] {
+    const auto length = static_cast<std::size_t>(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+  };
+  const auto shownLength = [&] { return SendMessageW(box, EM_LINELENGTH, 0, 0); };
+  const auto key = [&](WPARAM vk, wchar_t typed) {
+    if (vk) PostMessageW(box, WM_KEYDOWN, vk, 1);
+    if (typed) PostMessageW(box, WM_CHAR, typed, 1);
+    if (vk) PostMessageW(box, WM_KEYUP, vk, 1 | (3u << 30));
+    Settle(p.form);
+  };
+  SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (pasted.size() + 1) * sizeof(wchar_t));
+    auto* to = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(pasted.c_str(), pasted.c_str() + pasted.size() + 1, to);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  }
+  SendMessageW(box, WM_PASTE, 0, 0);
+  Settle(p.form);
+  Check(whole() == pasted && shownLength() <= static_cast<LRESULT>(win32ui::kMaxShown),
+        "a 1 MB paste: the box answers all " + std::to_string(whole().size()) +
+            " characters, its control holds " + std::to_string(shownLength()));
+  key(0, L'7');
+  key(VK_HOME, 0);
+  key(0, L'9');
+  const std::wstring edited = whole();
+  Check(edited == L"9" + pasted + L"7",
+        "typed at the end, then Home and typed at the start: " + std::to_string(edited.size()) +
+            " characters, first " + Narrow(edited.substr(0, 1)) + ", last " +
+            Narrow(edited.substr(edited.empty() ? 0 : edited.size() - 1)));
+  // The program's message loop makes the character of a posted key down.
+  key(VK_END, 0);
+  key(VK_BACK, 0);
+  const std::wstring backspaced = whole();
+  Check(backspaced == L"9" + pasted,
+        "End and Backspace take the last character only: " + std::to_string(backspaced.size()) +
+            " characters, last " +
+            Narrow(backspaced.substr(backspaced.size() > 3 ? backspaced.size() - 3 : 0)));
+  // Far enough along for the stretch to move on, twice.
+  key(VK_HOME, 0);
+  // Sent, not posted: each is handled before SendMessage returns, so the text
+  // is read after all of them.
+  for (int i = 0; i < 6000; ++i) {
+    SendMessageW(box, WM_KEYDOWN, VK_RIGHT, 1);
+    SendMessageW(box, WM_KEYUP, VK_RIGHT, 1 | (3u << 30));
+  }
+  SendMessageW(box, WM_CHAR, L'x', 1);
+  const std::wstring moved = whole();
+  Check(moved.size() == pasted.size() + 2 && moved[6000] == L'x' &&
+            moved.compare(0, 6000, L"9" + pasted.substr(0, 5999)) == 0,
+        "6000 times Right from Home, then typed: the character lands at 6000 of " +
+            std::to_string(moved.size()));
+  key(0, 1);  // Ctrl+A
+  key(VK_BACK, 0);
+  Check(whole().empty(), "Ctrl+A and Backspace empty the box: " + std::to_string(whole().size()));
+  SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(pasted.c_str()));
+  SendMessageW(Child(p, form::kClearButton), BM_CLICK, 0, 0);
+  Settle(p.form);
+  Check(whole().empty(), "Clear empties the long text too");
+}
+
 void Stop(Program& p) {
   if (p.form) PostMessageW(p.form, WM_CLOSE, 0, 0);
   const bool ended = WaitForSingleObject(p.process.hProcess, 10000) == WAIT_OBJECT_0;
@@ -885,6 +962,7 @@ int wmain(int argc, wchar_t** argv) {
         CheckFaults(p);
         CheckAppliesEveryChange(p);
         CheckClear(p);
+        CheckHugeText(p);
       }
     }
     Stop(p);

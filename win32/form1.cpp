@@ -13,6 +13,7 @@
 
 #include "form/contrast.h"
 #include "win32/resource.h"
+#include "win32/text_box.h"
 
 namespace win32ui {
 namespace {
@@ -342,7 +343,10 @@ HWND Form1::CreateChild(const ControlSpec& control, std::size_t row) {
   HWND child =
       CreateWindowExW(exStyle, windowClass, texts_[row].c_str(), style, 0, 0, 0, 0, window_,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-  if (control.kind == Kind::TextBox) SendMessageW(child, EM_SETLIMITTEXT, 0, 0);  // no limit
+  if (control.kind == Kind::TextBox) {
+    SendMessageW(child, EM_SETLIMITTEXT, 0, 0);  // no limit
+    KeepWholeText(child);
+  }
   if (control.kind == Kind::Picture) {
     SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&banner_));
   }
@@ -618,7 +622,7 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // Wherever the focus goes, by Tab or otherwise, it is in view.
       if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == BN_SETFOCUS) ScrollIntoView(from);
       // A result's tooltip tells what OK found, until the user edits the box.
-      if (HIWORD(wParam) == EN_CHANGE && !applying_ &&
+      if (HIWORD(wParam) == EN_CHANGE && !applying_ && !IsMovingStretch(from) &&
           (from == controls_.vovovPanel || from == controls_.batteryCapacity)) {
         SetToolTip(from, {});
       }
