@@ -4,12 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "no_display_message.h"
+
 namespace app {
 
-// The one line said when no display is named at all.
-inline constexpr const char* kNoDisplayMessage =
-    "quilora: no display to open the window on; set DISPLAY or WAYLAND_DISPLAY, or run it in a "
-    "desktop session";
+// The one line said when no display is named at all (app/no_display.txt,
+// which scripts/run says too, before anything is built).
+inline constexpr const char* kNoDisplayMessage = QUILORA_NO_DISPLAY_MESSAGE;
 
 // What connecting to the displays found, before Qt is asked to.
 struct DisplayCheck {

@@ -59,7 +59,7 @@ check() {
   fi
 }
 
-none="quilora: no display to open the window on; set DISPLAY or WAYLAND_DISPLAY, or run it in a desktop session"
+none=$(cat "$(dirname "$0")/../app/no_display.txt")
 no_x="no X server answers there"
 no_wl="no Wayland compositor listens at $work/wayland-98"
 refused="the X server there refused the connection: Authorization required, but no authorization protocol specified"

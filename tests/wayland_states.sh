@@ -34,7 +34,19 @@ log=$runtime/quilora.log
 WAYLAND_DISPLAY=kiosk WAYLAND_DEBUG=1 "$quilora" 2>"$log" &
 quilora_pid=$!
 WAYLAND_PIDS+=("$quilora_pid")
-sleep 3
+# Up once its full-screen frame is committed and Weston, which would end the
+# connection on a frame that breaks the state, has let it stand.
+expected="set_window_geometry(0, 0, $QUILORA_CLIENT_WIDTH, $QUILORA_CLIENT_HEIGHT)"
+for _ in $(seq 100); do
+  grep -qF "$expected" "$log" && grep -q 'wl_surface@[0-9]*\.commit()' "$log" && break
+  kill -0 "$quilora_pid" 2>/dev/null || break
+  sleep 0.1
+done
+# Weston's verdict on that frame comes back within a moment: watch for it.
+for _ in $(seq 10); do
+  kill -0 "$quilora_pid" 2>/dev/null || break
+  sleep 0.1
+done
 if ! kill -0 "$quilora_pid" 2>/dev/null; then
   wait "$quilora_pid" && status=0 || status=$?
   echo "quilora ended under the kiosk shell with status $status:" >&2
@@ -44,7 +56,6 @@ fi
 # Full screen drops the title bar, so the window's geometry is its client area.
 geometry=$(grep -o 'set_window_geometry([^)]*)' "$log" | tail -n 1)
 echo "quilora under the kiosk shell: $geometry"
-expected="set_window_geometry(0, 0, $QUILORA_CLIENT_WIDTH, $QUILORA_CLIENT_HEIGHT)"
 if [ "$geometry" != "$expected" ]; then
   echo "expected $expected" >&2
   exit 1

@@ -28,11 +28,15 @@ env -u DISPLAY -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR XDG_RUNTIME_DIR="$runtime" 
   WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=1 "$quilora" 2>"$log" &
 app=$!
 WAYLAND_PIDS+=("$app")
+# Drawn once a buffer follows the window's geometry (on Sway, whose title bar
+# is the compositor's, once the geometry is set).
+drawn='set_window_geometry'
+[ "$compositor" = sway ] || drawn='create_buffer'
 for _ in $(seq 100); do
-  grep -q 'wl_surface@[0-9]*\.commit()' "$log" && break
+  grep -q 'set_window_geometry' "$log" && grep -q "$drawn" "$log" && break
+  kill -0 "$app" 2>/dev/null || break
   sleep 0.1
 done
-sleep 1  # let it draw
 kill -0 "$app" || { grep -v '^\[' "$log" >&2; echo "quilora ended" >&2; exit 1; }
 
 status=0

@@ -44,7 +44,11 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || { cat "$WAYLAND_RUNTIME/quilora.log" >&2; echo "FAIL no window on $display" >&2; exit 1; }
-sleep 1  # managed and drawn
+# Managed once the window manager has mapped it.
+for _ in $(seq 50); do
+  x xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && break
+  sleep 0.1
+done
 
 status=0
 fail() {
@@ -82,8 +86,13 @@ case $compositor in
     swaymsg "[title=\"^$QUILORA_TITLE\$\"] floating disable" >/dev/null
     ;;
 esac
-sleep 2
-read -r place_after size_after <<<"$(geometry)"
+# The window manager acts on the request within a moment; give it two seconds
+# to break the size, and stop looking as soon as it does.
+for _ in $(seq 20); do
+  sleep 0.1
+  read -r place_after size_after <<<"$(geometry)"
+  [ "$size_after" = "$fixed" ] || break
+done
 echo "after: $place_after, $size_after"
 [ "$size_after" = "$fixed" ] || fail "the window grew to $size_after"
 if [ "$compositor" = sway ]; then

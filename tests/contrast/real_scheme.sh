@@ -28,8 +28,7 @@ done
 results=$((${#QUILORA_CAPTIONS[@]} - QUILORA_INPUTS))
 for _ in $(seq "$results"); do xdotool key Tab; done
 xdotool key space
-sleep 1  # let it paint
-import -window "$id" "$out"
+capture_when_painted "$id" "$out"
 if grep -q . "$work/stderr"; then
   echo "quilora said:" >&2
   cat "$work/stderr" >&2
