@@ -493,21 +493,27 @@ void Form1::FitWorkArea() {
   view_ = {std::min(content_.cx, roomX - (vertical ? barX : 0)),
            std::min(content_.cy, roomY - (horizontal ? barY : 0))};
   view_ = {std::max(view_.cx, LONG{1}), std::max(view_.cy, LONG{1})};
+  // Where the form fits, as it mostly does, its bars are left alone: a
+  // window that never had them starts sooner.
+  const bool barsChange = vertical != scrollsVertically_ || horizontal != scrollsHorizontally_;
   for (const auto& [bar, shown, length, page] :
        {std::tuple{SB_HORZ, horizontal, content_.cx, view_.cx},
         std::tuple{SB_VERT, vertical, content_.cy, view_.cy}}) {
+    if (!shown && !barsChange) continue;
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     info.nMax = shown ? static_cast<int>(length) - 1 : 0;
     info.nPage = shown ? static_cast<UINT>(page) : 0;
     SetScrollInfo(window_, bar, &info, FALSE);
-    ShowScrollBar(window_, bar, shown);
+    if (barsChange) ShowScrollBar(window_, bar, shown);
   }
+  scrollsVertically_ = vertical;
+  scrollsHorizontally_ = horizontal;
   const LONG width = view_.cx + (vertical ? barX : 0) + (frame.right - frame.left);
   const LONG height = view_.cy + (horizontal ? barY : 0) + (frame.bottom - frame.top);
   SetWindowPos(window_, nullptr, 0, 0, width, height,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (barsChange ? SWP_FRAMECHANGED : 0));
 }
 
 void Form1::KeepInWorkArea() {

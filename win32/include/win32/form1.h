@@ -109,6 +109,7 @@ class Form1 {
   SIZE content_{};  // the whole form at dpi_
   SIZE view_{};     // the part of it that the window shows
   POINT scroll_{};  // where that part begins
+  bool scrollsVertically_ = false, scrollsHorizontally_ = false;
   std::array<std::wstring, form::kControlCount> texts_;
   HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
   Banner banner_;
