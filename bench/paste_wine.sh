@@ -14,10 +14,10 @@ for f in "$bench" "$quilora"; do
 done
 
 source "$root/scripts/lib/xvfb.sh"
+source "$root/scripts/lib/wine.sh"
 start_xvfb
-wine=/usr/lib/wine/wine64
-export WINEPREFIX=$windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; kill $XVFB_PID 2>/dev/null || true' EXIT
+use_wine_prefix "$windows/wine"
+trap stop_wine_and_xvfb EXIT
 
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1 10)

@@ -21,12 +21,12 @@ for f in "$probe" "$quilora" "$baseline"; do
 done
 
 source "$root/scripts/lib/xvfb.sh"
+source "$root/scripts/lib/wine.sh"
 start_xvfb
-wine=/usr/lib/wine/wine64
-export WINEPREFIX=$windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+use_wine_prefix "$windows/wine"
 # One Wine server for every launch, as on a desktop where Wine already runs.
-/usr/lib/wine/wineserver -p
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; kill $XVFB_PID 2>/dev/null || true' EXIT
+"$wineserver" -p
+trap stop_wine_and_xvfb EXIT
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 

@@ -365,8 +365,7 @@ void Form1::Describe(HWND box, const form::BoxSpec& names) {
 
 HFONT Form1::FontFor(const form::Font& font, UINT dpi, int shrink) {
   for (const MadeFont& made : uniqueFonts_) {
-    if (made.spec.family == font.family && made.spec.points == font.points &&
-        made.spec.bold == font.bold && made.dpi == dpi && made.shrink == shrink) {
+    if (made.face == font && made.dpi == dpi && made.shrink == shrink) {
       return made.font;
     }
   }

@@ -24,6 +24,7 @@ struct Font {
   std::string_view family;
   double points = 0;
   bool bold = false;
+  friend constexpr bool operator==(const Font&, const Font&) = default;
 };
 
 // The desktop colours the window is drawn in.

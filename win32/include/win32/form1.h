@@ -100,7 +100,7 @@ class Form1 {
   std::array<RECT, form::kControlCount> pixels_{};  // each control's rectangle at dpi_
   std::array<HFONT, form::kControlCount> fonts_{};  // each control's, from uniqueFonts_
   struct MadeFont {
-    form::Font spec;
+    form::Font face;
     UINT dpi;
     int shrink;
     HFONT font;
