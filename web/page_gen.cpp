@@ -271,7 +271,12 @@ std::string Css() {
       << "#Form1>*{position:absolute;box-sizing:border-box;margin:0;padding:0}\n"
       << ".label{overflow:hidden;font-weight:normal;line-height:normal;white-space:pre-wrap}\n"
       << ".fits{white-space:nowrap;width:auto!important;height:auto!important}\n"
-      << ".frame{background:transparent}\n"
+      // A frame lies in front of some controls inside it, as in the window;
+      // only its line takes clicks, so that they reach those controls (a
+      // caption focuses its box).
+      << ".frame{background:transparent;clip-path:polygon(evenodd,0 0,100% 0,100% 100%,0 100%,0 0,"
+         "1px 1px,1px calc(100% - 1px),calc(100% - 1px) calc(100% - 1px),calc(100% - 1px) 1px,"
+         "1px 1px)}\n"
       << "#Form1>input{padding:1px 3px}\n"
       << "#Form1>button:disabled{cursor:progress}\n"
       << "#Picture1{overflow:hidden;border:2px inset}\n"
