@@ -453,6 +453,32 @@ await check('installable, and after one visit it opens and calculates offline', 
   }
 });
 
+await check('the installed app\'s icons (192, 512, maskable), theme colour and description', async () => {
+  const { context, page } = await open();
+  const head = await page.evaluate(() => ({
+    description: document.querySelector('meta[name="description"]')?.content ?? '',
+    themes: [...document.querySelectorAll('meta[name="theme-color"]')].map((m) => m.content),
+    manifest: document.querySelector('link[rel="manifest"]').href,
+  }));
+  expect(head.description.length >= 20, `description: "${head.description}"`);
+  expect(head.themes.length > 0 && head.themes.every((c) => /^#[0-9A-F]{6}$/i.test(c)),
+    `theme colours: ${head.themes}`);
+  const manifest = await (await page.request.get(head.manifest)).json();
+  const icons = [];
+  for (const icon of manifest.icons.filter((i) => i.type === 'image/png')) {
+    const size = await page.evaluate(async (src) => {
+      const image = await createImageBitmap(await (await fetch(src)).blob());
+      return `${image.width}x${image.height}`;
+    }, new URL(icon.src, head.manifest).href);
+    icons.push(`${icon.sizes} ${icon.purpose ?? 'any'}${size === icon.sizes ? '' : ` drawn ${size}`}`);
+  }
+  for (const want of ['192x192 any', '512x512 any', '512x512 maskable']) {
+    expect(icons.includes(want), `no ${want} icon among ${icons.join(', ')}`);
+  }
+  expect(icons.every((i) => !i.includes('drawn')), `icons of another size: ${icons.join(', ')}`);
+  await context.close();
+});
+
 // One request to the page's server, its body as sent (still compressed).
 function get(path, headers = {}, method = 'GET') {
   return new Promise((resolve, reject) => {
