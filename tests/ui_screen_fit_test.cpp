@@ -7,7 +7,9 @@
 #include <QTest>
 #include <memory>
 
+#include "form/boxes.h"
 #include "form/controls.h"
+#include "form/tab_order.h"
 #include "qt/form1.h"
 #include "qt/form_qt.h"
 #include "qt/screen_fit.h"
