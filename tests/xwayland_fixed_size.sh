@@ -84,23 +84,25 @@ case $compositor in
     swaymsg "[title=\"^$QUILORA_TITLE\$\"] floating disable" >/dev/null
     ;;
 esac
-if [ "$compositor" = weston ]; then
-  # Weston acts on the request within a moment, and the window asks back for
-  # the normal state: watch for two seconds, then wait up to eight more for
-  # the size to come back, as on a busy machine.
-  for i in $(seq 100); do
+# The window manager acts on the request within a moment. Weston may show the
+# window maximised for a moment before the window asks for its normal state
+# back, so a grown size counts only when it lasts: for two seconds the window
+# is looked at; once it has grown it has five seconds to come back.
+grew=
+for _ in $(seq 20); do
+  sleep 0.1
+  read -r place_after size_after <<<"$(geometry)"
+  if [ "$size_after" != "$fixed" ]; then
+    grew=$size_after
+    break
+  fi
+done
+if [ -n "$grew" ]; then
+  echo "for a moment: $place_after, $grew"
+  for _ in $(seq 50); do
     sleep 0.1
     read -r place_after size_after <<<"$(geometry)"
-    [ "$size_after" = "$fixed" ] || echo "for a moment: $size_after"
-    [ "$i" -ge 20 ] && [ "$size_after" = "$fixed" ] && break
-  done
-else
-  # Sway tiles the window first, and the window maps itself anew to float:
-  # wait for it to float again at its size (or for 10 s, on a busy machine).
-  for _ in $(seq 100); do
-    sleep 0.1
-    read -r place_after size_after <<<"$(geometry)"
-    [ "$size_after" = "$fixed" ] && swaymsg -t get_tree | grep -q '"type": "floating_con"' && break
+    [ "$size_after" = "$fixed" ] && break
   done
 fi
 echo "after: $place_after, $size_after"
