@@ -14,7 +14,7 @@ ENDS_WITH_US=(setpriv --pdeathsig TERM)
 start_xvfb() {
   local ready
   ready=$(mktemp)
-  "${ENDS_WITH_US[@]}" Xvfb -displayfd 3 -screen 0 "${1:-1400x1500}x24" -nolisten tcp "${@:2}" 3>"$ready" 2>/dev/null &
+  "${ENDS_WITH_US[@]}" Xvfb -displayfd 3 -screen 0 "${1:-1400x1500}x24" -nolisten tcp -noreset "${@:2}" 3>"$ready" 2>/dev/null &
   XVFB_PID=$!
   for _ in $(seq 300); do
     if [ -s "$ready" ]; then
