@@ -63,16 +63,17 @@
   }
 
   // The fixed colours of the title, a heading and the note stay only where
-  // they stand out enough from the label's real background (the module
-  // decides: web::ShowsFixedColour); the role's colour takes their place
-  // otherwise. Again whenever the scheme changes.
+  // they stand out enough from the label's real background; otherwise the
+  // note takes the nearest red that does and the others the role's colour
+  // (the module decides: form::ShownForeground). Again whenever the scheme
+  // changes.
   function chooseColours(exports) {
     for (const label of document.querySelectorAll('#Form1 > .fixed')) {
-      label.classList.remove('shows-fixed');
+      label.style.color = '';
       const rgb = getComputedStyle(label).backgroundColor.match(/\d+(\.\d+)?/g).map(Number);
       const background = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-      const shows = exports.quilora_shows_fixed_colour(Number(label.dataset.row), background);
-      label.classList.toggle('shows-fixed', shows === 1);
+      const shown = exports.quilora_shown_colour(Number(label.dataset.row), background);
+      if (shown >= 0) label.style.color = `#${shown.toString(16).padStart(6, '0')}`;
     }
   }
 
