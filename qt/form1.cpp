@@ -29,7 +29,13 @@ using qtui::toQString;
 
 void applyFont(QWidget* w, const form::Font& wanted) {
   if (wanted.family.empty()) return;  // the default dialog font
-  QFont font(toQString(wanted.family));
+  // Qt takes the first family of the list that is installed.
+  QStringList families{toQString(wanted.family)};
+  for (const std::string_view alternative : wanted.alternatives) {
+    if (!alternative.empty()) families << toQString(alternative);
+  }
+  QFont font;
+  font.setFamilies(families);
   font.setPointSizeF(wanted.points);
   font.setBold(wanted.bold);
   w->setFont(font);

@@ -2,6 +2,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -284,7 +287,13 @@ class Form1Test : public QObject {
         QVERIFY(box->text().isEmpty());
         QVERIFY(box->hasFrame());
         QVERIFY(!box->isReadOnly());
-        QCOMPARE(box->font(), QApplication::font(box));
+        // The boxes' narrow face, or the first of its alternatives installed.
+        const QString face = QFontInfo(box->font()).family();
+        bool described = face == toQString(control.font.family);
+        for (const std::string_view alternative : control.font.alternatives) {
+          described = described || face == toQString(alternative);
+        }
+        QVERIFY2(described, qPrintable(face));
         break;
       }
       case form::Kind::Button: {
@@ -430,6 +439,23 @@ class Form1Test : public QObject {
     QVERIFY(Battery()->toolTip().isEmpty());
     QTest::mouseClick(Clear(), Qt::LeftButton);
     QVERIFY(Panel()->toolTip().isEmpty());
+  }
+
+  // A result of sixteen characters shows whole in its box: the caret at its
+  // end stands where the text's width puts it, with nothing scrolled away,
+  // and inside the box.
+  void sixteenCharacterResultsShowWhole() {
+    Fill({"100", "5", "5", "12", "3", "50"});
+    QTest::mouseClick(Ok(), Qt::LeftButton);
+    QCOMPARE(Battery()->text().size(), 16);
+    for (qtui::TextBox* result : {Panel(), Battery()}) {
+      const QRect start = result->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+      result->setCursorPosition(static_cast<int>(result->text().size()));
+      const QRect end = result->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+      const int width = QFontMetrics(result->font()).horizontalAdvance(result->text());
+      QVERIFY2(std::abs(end.left() - (start.left() + width)) <= 1, qPrintable(result->text()));
+      QVERIFY2(end.right() < result->width(), qPrintable(result->text()));
+    }
   }
 
   void faultReport_data() {

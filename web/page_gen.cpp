@@ -84,10 +84,15 @@ std::string_view CssRole(form::Role role) {
   return "CanvasText";
 }
 
-std::string FontFamily(std::string_view family) {
-  std::string css = '"' + std::string(family) + '"';
+// The family, the description's alternatives to it, and the page's own
+// stand-ins, in the order that the browser tries them.
+std::string FontFamily(const form::Font& font) {
+  std::string css = '"' + std::string(font.family) + '"';
+  for (const std::string_view alternative : font.alternatives) {
+    if (!alternative.empty()) css += ", \"" + std::string(alternative) + '"';
+  }
   for (const FontFallback& f : kFontFallbacks) {
-    if (f.family == family) css += ", \"" + std::string(f.metricCompatible) + '"';
+    if (f.family == font.family) css += ", \"" + std::string(f.metricCompatible) + '"';
   }
   return css + ", sans-serif";
 }
@@ -275,7 +280,7 @@ std::string Css() {
       << "#Picture1>img{display:block}\n"
       << ".unseen{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);"
          "white-space:nowrap}\n"
-      << "#report{max-width:28em;font:9pt " << FontFamily("Verdana") << "}\n"
+      << "#report{max-width:28em;font:9pt " << FontFamily(form::rows::Verdana(9)) << "}\n"
       << "#report-text{white-space:pre-line}\n"
       << "#report h2{font-size:1.2em;margin:0 0 .5em}\n"
       << "#report-close{min-width:6em;min-height:24px}\n";
@@ -287,7 +292,7 @@ std::string Css() {
     css << ";z-index:" << form::kControlCount - row;
     if (!c.font.family.empty()) {
       css << ";font:" << (c.font.bold ? "bold " : "") << c.font.points << "pt "
-          << FontFamily(c.font.family);
+          << FontFamily(c.font);
     }
     if (c.fill) css << ";background:" << CssRole(*c.fill);
     if (c.kind == Kind::Frame) css << ";border:1px solid " << CssRole(c.foreground.role);
@@ -370,6 +375,14 @@ std::string Table() {
          << ", \"width\": " << c.twips.width << ", \"height\": " << c.twips.height
          << ", \"text\": " << Json(c.text) << ", \"family\": " << Json(c.font.family)
          << ", \"points\": " << c.font.points << ", \"bold\": " << (c.font.bold ? "true" : "false")
+         << ", \"alternatives\": [";
+    const char* separator = "";
+    for (const std::string_view alternative : c.font.alternatives) {
+      if (alternative.empty()) continue;
+      json << separator << Json(alternative);
+      separator = ", ";
+    }
+    json << "]"
          << ", \"contrast\": " << c.contrast
          << ", \"autoSize\": " << (c.autoSize ? "true" : "false")
          << ", \"centred\": " << (c.align == form::Align::Centre ? "true" : "false")

@@ -187,7 +187,9 @@ await check('fonts as described, with metric-compatible fallbacks', async () => 
   for (const c of table.controls.filter((x) => x.family)) {
     const [family, size, weight] = fonts[c.name];
     const families = family.split(',').map((f) => f.trim().replace(/"/g, ''));
-    equal(families.slice(0, 2), [c.family, fallbacks[c.family]], `${c.name}'s families`);
+    // The description's own alternatives first, the page's stand-ins after.
+    const wanted = [c.family, ...c.alternatives, ...(fallbacks[c.family] ? [fallbacks[c.family]] : [])];
+    equal(families.slice(0, wanted.length), wanted, `${c.name}'s families`);
     expect(Math.abs(parseFloat(size) - (c.points * 96) / 72) < 0.01, `${c.name}: ${size}`);
     equal(weight, c.bold ? '700' : '400', `${c.name} weight`);
   }
