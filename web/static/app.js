@@ -66,15 +66,21 @@
   // they stand out enough from the label's real background; otherwise the
   // note takes the nearest red that does and the others the role's colour
   // (the module decides: form::ShownForeground). Again whenever the scheme
-  // changes.
+  // changes. The chosen colours are rules at the end of the page's own style
+  // sheet, since the page allows no inline style.
+  let chosenRules = 0;
   function chooseColours(exports) {
+    const { sheet } = document.querySelector('link[rel="stylesheet"]');
+    for (; chosenRules > 0; chosenRules -= 1) sheet.deleteRule(sheet.cssRules.length - 1);
+    const shown = [];
     for (const label of document.querySelectorAll('#Form1 > .fixed')) {
-      label.style.color = '';
       const rgb = getComputedStyle(label).backgroundColor.match(/\d+(\.\d+)?/g).map(Number);
       const background = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-      const shown = exports.quilora_shown_colour(Number(label.dataset.row), background);
-      if (shown >= 0) label.style.color = `#${shown.toString(16).padStart(6, '0')}`;
+      const colour = exports.quilora_shown_colour(Number(label.dataset.row), background);
+      if (colour >= 0) shown.push(`#${label.id}{color:#${colour.toString(16).padStart(6, '0')}}`);
     }
+    for (const rule of shown) sheet.insertRule(rule, sheet.cssRules.length);
+    chosenRules = shown.length;
   }
 
   function start(exports) {
@@ -122,12 +128,12 @@
     start(instance.exports);
   }
 
-  load().catch((error) => {
+  // The offline copy is made once the page works, so that the service worker
+  // finds in the HTTP cache what the page has just loaded.
+  load().then(() => {
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  }, (error) => {
     reportText.textContent = `The calculator could not start: ${error.message}`;
     report.showModal();
   });
-
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  }
 })();
