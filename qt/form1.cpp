@@ -13,6 +13,7 @@
 #include "assets/assets.h"
 #include "form/colour_rules.h"
 #include "form/contrast.h"
+#include "form/groups.h"
 #include "form/tab_order.h"
 #include "qt/accessibility.h"
 #include "qt/form_qt.h"
@@ -87,6 +88,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent), controls_(build()) {
   };
   const auto boxes = controls_.boxes();
   for (std::size_t i = 0; i < boxes.size(); ++i) describe(boxes[i], form::kBoxes[i]);
+  for (const form::GroupSpec& group : form::kGroups) {
+    QList<QWidget*> members;
+    for (std::size_t i = 0; i < group.count; ++i) members << boxes[group.boxes[i]];
+    qtui::groupForScreenReaders(controls_[group.frame], toQString(group.Name()), members);
+  }
 
   for (std::size_t i = 1; i < form::kTabOrder.size(); ++i) {
     setTabOrder(controls_[form::kTabOrder[i - 1]], controls_[form::kTabOrder[i]]);

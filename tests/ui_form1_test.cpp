@@ -23,6 +23,7 @@
 #include "form/colour_rules.h"
 #include "form/commands.h"
 #include "form/controls.h"
+#include "form/groups.h"
 #include "form/twips.h"
 #include "qt/accessibility.h"
 #include "qt/form1.h"
@@ -618,6 +619,38 @@ class Form1Test : public QObject {
         QCOMPARE(start, 0);
         QCOMPARE(end, text.size());
       }
+    }
+  }
+
+  // Each frame is a group named by its heading that holds its section's
+  // boxes: their parent for screen readers, and the window's child in their
+  // place. Every box is in one group; the tree reads the same both ways.
+  void screenReaderGroups() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    for (const form::GroupSpec& group : form::kGroups) {
+      QAccessibleInterface* frame =
+          QAccessible::queryAccessibleInterface(form_->controls()[group.frame]);
+      QCOMPARE(frame->role(), QAccessible::Grouping);
+      QCOMPARE(frame->text(QAccessible::Name), toQString(group.heading.control().text));
+      QCOMPARE(frame->parent(), window);
+      QVERIFY(window->indexOfChild(frame) >= 0);
+      QCOMPARE(window->child(window->indexOfChild(frame)), frame);
+      QCOMPARE(frame->childCount(), static_cast<int>(group.count));
+      for (std::size_t i = 0; i < group.count; ++i) {
+        qtui::TextBox* member = Box(static_cast<int>(group.boxes[i]) + 1);
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(member);
+        QCOMPARE(box->parent(), frame);
+        QCOMPARE(frame->child(static_cast<int>(i)), box);
+        QCOMPARE(frame->indexOfChild(box), static_cast<int>(i));
+        QCOMPARE(window->indexOfChild(box), -1);
+      }
+    }
+    // No child of the window is a grouped box, and every child says so.
+    for (int i = 0; i < window->childCount(); ++i) {
+      QAccessibleInterface* child = window->child(i);
+      QVERIFY(child);
+      QCOMPARE(window->indexOfChild(child), i);
+      QVERIFY(child->role() != QAccessible::EditableText);
     }
   }
 
