@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -203,6 +204,11 @@ struct WindowedBox {
   }
 };
 
+// Compared as bytes: a fuzzing build counts every step of a character loop.
+inline bool Same(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * 2) == 0);
+}
+
 inline bool SplitsPair(std::u16string_view text, std::size_t at) {
   return at > 0 && at < text.size() && text[at - 1] >= 0xD800 && text[at - 1] <= 0xDBFF &&
          text[at] >= 0xDC00 && text[at] <= 0xDFFF;
@@ -213,16 +219,17 @@ inline bool SplitsPair(std::u16string_view text, std::size_t at) {
 inline std::string Fault(const WindowedBox& box, const PlainBox& plain) {
   const form::TextWindow& w = box.window;
   const std::u16string_view whole = w.Text();
-  if (whole != plain.text) return "the whole text differs";
-  if (box.clipboard != plain.clipboard) return "the clipboard differs";
+  if (!Same(whole, plain.text)) return "the whole text differs";
+  if (!Same(box.clipboard, plain.clipboard)) return "the clipboard differs";
   if (w.SelectionStart() != plain.Start() || w.SelectionEnd() != plain.End()) {
     return "the selection differs";
   }
   if (!box.rangeOnly && (w.Caret() != plain.caret || w.Anchor() != plain.anchor)) {
     return "the caret or the anchor differs";
   }
-  if (box.edit != w.Shown()) return "the line edit holds another text than the stretch";
-  if (w.ShownFrom() > whole.size() || whole.substr(w.ShownFrom(), w.Shown().size()) != w.Shown()) {
+  if (!Same(box.edit, w.Shown())) return "the line edit holds another text than the stretch";
+  if (w.ShownFrom() > whole.size() ||
+      !Same(whole.substr(w.ShownFrom(), w.Shown().size()), w.Shown())) {
     return "the stretch is not the whole text's";
   }
   if (w.Shown().size() > form::TextWindow::kMaxShown) return "the stretch is too long";

@@ -189,9 +189,15 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
       }
       return followed();
     case WM_CHAR:
-      if (wParam == 1 && !text.ShowsAll()) {  // Ctrl+A: all of the text
-        text.SelectAll();
-        Show(box, s);
+      if (wParam == 1) {  // Ctrl+A: all of the text
+        if (text.ShowsAll()) {
+          // The control's own selection, which keeps its undo.
+          DefSubclassProc(box, EM_SETSEL, 0, -1);
+          Follow(box, s);
+        } else {
+          text.SelectAll();
+          Show(box, s);
+        }
         return 0;
       }
       if (!text.SelectionInStretch() && !ReadOnly(box) && (wParam == L'\b' || wParam >= L' ')) {
