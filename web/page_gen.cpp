@@ -14,7 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "form/boxes.h"
 #include "form/controls.h"
+#include "form/tab_order.h"
+#include "form/twips.h"
 
 namespace {
 
@@ -235,6 +238,11 @@ std::string Html() {
        << "\">\n"
        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
        << "<meta name=\"color-scheme\" content=\"light dark\">\n"
+       << "<meta name=\"description\" content=\"" << Escaped(QUILORA_DESCRIPTION) << "\">\n"
+       << "<meta name=\"theme-color\" content=\"#FFFFFF\" "
+          "media=\"(prefers-color-scheme: light)\">\n"
+       << "<meta name=\"theme-color\" content=\"#121212\" "
+          "media=\"(prefers-color-scheme: dark)\">\n"
        << "<title>" << Escaped(form::kTitle) << "</title>\n"
        << "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
        << "<link rel=\"icon\" href=\"icon-32.png\" sizes=\"32x32\">\n"
@@ -271,7 +279,12 @@ std::string Css() {
       << "#Form1>*{position:absolute;box-sizing:border-box;margin:0;padding:0}\n"
       << ".label{overflow:hidden;font-weight:normal;line-height:normal;white-space:pre-wrap}\n"
       << ".fits{white-space:nowrap;width:auto!important;height:auto!important}\n"
-      << ".frame{background:transparent}\n"
+      // A frame lies in front of some controls inside it, as in the window;
+      // only its line takes clicks, so that they reach those controls (a
+      // caption focuses its box).
+      << ".frame{background:transparent;clip-path:polygon(evenodd,0 0,100% 0,100% 100%,0 100%,0 0,"
+         "1px 1px,1px calc(100% - 1px),calc(100% - 1px) calc(100% - 1px),calc(100% - 1px) 1px,"
+         "1px 1px)}\n"
       << "#Form1>input{padding:1px 3px}\n"
       << "#Form1>button:disabled{cursor:progress}\n"
       << "#Picture1{overflow:hidden;border:2px inset}\n"
@@ -331,7 +344,12 @@ std::string Manifest() {
        << "  \"background_color\": \"#FFFFFF\",\n  \"theme_color\": \"#FFFFFF\",\n"
        << "  \"icons\": [\n"
        << "    {\"src\": \"icon-64.png\", \"sizes\": \"64x64\", \"type\": \"image/png\"},\n"
+       << "    {\"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\"},\n"
        << "    {\"src\": \"icon-256.png\", \"sizes\": \"256x256\", \"type\": \"image/png\"},\n"
+       << "    {\"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\"},\n"
+       << "    {\"src\": \"icon-maskable-512.png\", \"sizes\": \"512x512\", \"type\": "
+          "\"image/png\", "
+          "\"purpose\": \"maskable\"},\n"
        << "    {\"src\": \"quilora.svg\", \"sizes\": \"any\", \"type\": \"image/svg+xml\"}\n"
        << "  ]\n}\n";
   return json.str();

@@ -121,12 +121,12 @@
     start(instance.exports);
   }
 
-  load().catch((error) => {
+  // The offline copy is made once the page works, so that the service worker
+  // finds in the HTTP cache what the page has just loaded.
+  load().then(() => {
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  }, (error) => {
     reportText.textContent = `The calculator could not start: ${error.message}`;
     report.showModal();
   });
-
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  }
 })();
