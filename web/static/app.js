@@ -64,7 +64,7 @@
 
   // The fixed colours of the title, a heading and the note stay only where
   // they stand out enough from the label's real background (the module
-  // decides: web::ShowsFixedColour); the role's colour takes their place
+  // decides: web::ShowsFixedColourOnPage); the role's colour takes their place
   // otherwise. Again whenever the scheme changes.
   function chooseColours(exports) {
     for (const label of document.querySelectorAll('#Form1 > .fixed')) {
