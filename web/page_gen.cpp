@@ -16,6 +16,7 @@
 
 #include "form/boxes.h"
 #include "form/controls.h"
+#include "form/groups.h"
 #include "form/json_text.h"
 #include "form/tab_order.h"
 #include "form/twips.h"
@@ -172,6 +173,31 @@ bool FollowsTabOrder(const std::vector<std::size_t>& order) {
   return true;
 }
 
+// A frame: the group that its heading names, holding for screen readers
+// every control that lies inside it, in reading order, so that they hear
+// the section's name as the focus comes into it. The controls stay where
+// they are among the page's elements, which keeps the Tab order.
+std::string Group(std::size_t row) {
+  const std::string id(form::kControls[row].name);
+  const auto group = std::find_if(form::kGroups.begin(), form::kGroups.end(),
+                                  [&](const form::GroupSpec& g) { return g.frame.row == row; });
+  if (group == form::kGroups.end())
+    return "<div id=\"" + id + "\" class=\"frame\" aria-hidden=\"true\"></div>";
+  const form::Rect frame = form::kControls[row].twips;
+  std::string owned;
+  for (const std::size_t member : DocumentOrder()) {
+    const form::Rect r = form::kControls[member].twips;
+    if (member == row || r.left < frame.left || r.top < frame.top ||
+        r.left + r.width > frame.left + frame.width ||
+        r.top + r.height > frame.top + frame.height) {
+      continue;
+    }
+    owned += (owned.empty() ? "" : " ") + std::string(form::kControls[member].name);
+  }
+  return "<div id=\"" + id + "\" class=\"frame\" role=\"group\" aria-labelledby=\"" +
+         std::string(group->heading.control().name) + "\" aria-owns=\"" + owned + "\"></div>";
+}
+
 std::string Element(std::size_t row) {
   const ControlSpec& c = form::kControls[row];
   const std::string id(c.name);
@@ -205,7 +231,7 @@ std::string Element(std::size_t row) {
              "\"><img src=\"banner.jpg\" srcset=\"banner.jpg 1x, banner@2x.jpg 2x\" "
              "width=\"826\" height=\"65\" alt=\"\"></div>";
     case Kind::Frame:
-      return "<div id=\"" + id + "\" class=\"frame\" aria-hidden=\"true\"></div>";
+      return Group(row);
     case Kind::Label:
       break;
   }
@@ -379,53 +405,58 @@ std::string Table() {
        << ", \"height\": " << form::kClientHeightTwips << "},\n  \"controls\": [";
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     const ControlSpec& c = form::kControls[row];
-    json << (row ? "," : "") << "
-    {\"name\": " << form::JsonQuoted(c.name)
-         << ", \"kind\": " << form::JsonQuoted(KindName(c.kind)) << ", \"left\": " << c.twips.left
-         << ", \"top\": " << c.twips.top << ", \"width\": " << c.twips.width
-         << ", \"height\": " << c.twips.height << ", \"text\": " << form::JsonQuoted(c.text)
-         << ", \"family\": " << form::JsonQuoted(c.font.family) << ", \"points\": " << c.font.points
-         << ", \"bold\": " << (c.font.bold ? "true" : "false") << ", \"alternatives\": [";
-    const char* separator = "";
-    for (const std::string_view alternative : c.font.alternatives) {
-      if (alternative.empty()) continue;
-      json << separator << form::JsonQuoted(alternative);
-      separator = ", ";
+    json << (row ? "," : "")
+         << "
+    {
+      \"name\": " << form::JsonQuoted(c.name)
+                  << ", \"kind\": " << form::JsonQuoted(KindName(c.kind))
+                  << ", \"left\": " << c.twips.left << ", \"top\": " << c.twips.top
+                  << ", \"width\": " << c.twips.width << ", \"height\": " << c.twips.height
+                  << ", \"text\": " << form::JsonQuoted(c.text)
+                  << ", \"family\": " << form::JsonQuoted(c.font.family)
+                  << ", \"points\": " << c.font.points
+                  << ", \"bold\": " << (c.font.bold ? "true" : "false") << ", \"alternatives\": [";
+      const char* separator = "";
+      for (const std::string_view alternative : c.font.alternatives) {
+        if (alternative.empty()) continue;
+        json << separator << form::JsonQuoted(alternative);
+        separator = ", ";
+      }
+      json << "]"
+           << ", \"contrast\": " << c.contrast
+           << ", \"autoSize\": " << (c.autoSize ? "true" : "false")
+           << ", \"centred\": " << (c.align == form::Align::Centre ? "true" : "false")
+           << ", \"fixed\": ";
+      if (c.foreground.source == form::Colour::Source::Rgb) {
+        json << c.foreground.rgb;
+      } else {
+        json << "null";
+      }
+      json << '}';
     }
-    json << "]"
-         << ", \"contrast\": " << c.contrast
-         << ", \"autoSize\": " << (c.autoSize ? "true" : "false")
-         << ", \"centred\": " << (c.align == form::Align::Centre ? "true" : "false")
-         << ", \"fixed\": ";
-    if (c.foreground.source == form::Colour::Source::Rgb) {
-      json << c.foreground.rgb;
-    } else {
-      json << "null";
+    json << "\n  ],\n  \"tabOrder\": [";
+    for (std::size_t i = 0; i < form::kTabOrder.size(); ++i) {
+      json << (i ? ", " : "") << form::JsonQuoted(form::kTabOrder[i].control().name);
     }
-    json << '}';
+    json << "],\n  \"boxes\": [";
+    for (std::size_t i = 0; i < form::kBoxes.size(); ++i) {
+      const form::BoxSpec& b = form::kBoxes[i];
+      json << (i ? ", " : "") << "\n    {\"box\": " << form::JsonQuoted(b.box.control().name)
+           << ", \"caption\": " << form::JsonQuoted(b.Caption())
+           << ", \"unit\": " << form::JsonQuoted(b.Unit())
+           << ", \"group\": " << form::JsonQuoted(form::GroupOf(i).Name()) << '}';
+    }
+    json << "\n  ],\n  \"ok\": " << form::JsonQuoted(form::kOkButton.control().name)
+         << ", \"clear\": " << form::JsonQuoted(form::kClearButton.control().name)
+         << ", \"banner\": " << form::JsonQuoted(form::kBanner.control().name) << "\n}\n";
+    return json.str();
   }
-  json << "\n  ],\n  \"tabOrder\": [";
-  for (std::size_t i = 0; i < form::kTabOrder.size(); ++i) {
-    json << (i ? ", " : "") << form::JsonQuoted(form::kTabOrder[i].control().name);
-  }
-  json << "],\n  \"boxes\": [";
-  for (std::size_t i = 0; i < form::kBoxes.size(); ++i) {
-    const form::BoxSpec& b = form::kBoxes[i];
-    json << (i ? ", " : "") << "\n    {\"box\": " << form::JsonQuoted(b.box.control().name)
-         << ", \"caption\": " << form::JsonQuoted(b.Caption())
-         << ", \"unit\": " << form::JsonQuoted(b.Unit()) << '}';
-  }
-  json << "\n  ],\n  \"ok\": " << form::JsonQuoted(form::kOkButton.control().name)
-       << ", \"clear\": " << form::JsonQuoted(form::kClearButton.control().name)
-       << ", \"banner\": " << form::JsonQuoted(form::kBanner.control().name) << "\n}\n";
-  return json.str();
-}
 
-bool Write(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
-}
+  bool Write(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+  }
 
 }  // namespace
 

@@ -336,6 +336,9 @@ await check('the accessibility tree: names, descriptions, roles, the live region
     const node = byName('textbox', b.caption);
     expect(node, `no text box named ${b.caption}`);
     equal(node.description?.value, b.unit, `${b.caption}'s description`);
+    // Its section's frame is the group that holds it, named by the heading.
+    const parent = nodes.find((n) => n.nodeId === node?.parentId);
+    equal([parent?.role?.value, parent?.name?.value], ['group', b.group], `${b.caption}'s group`);
   }
   for (const name of [table.ok, table.clear]) {
     expect(byName('button', control(name).text), `no button ${control(name).text}`);
