@@ -62,7 +62,7 @@ QUILORA_CI_PACKAGES=(
 # itself installs its packages inside the chroot only.
 QUILORA_ARM64_PACKAGES=(
   debootstrap qemu-user-static git python3 util-linux mount
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick openbox
   dpkg-dev file lintian devscripts gdb binutils man-db
 )
 
