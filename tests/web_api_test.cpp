@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "form/colour_rules.h"
 #include "form/commands.h"
 #include "web/page_api.h"
 
@@ -105,7 +106,7 @@ class FixedColourTable : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(FixedColourTable, KeepsItOnlyWhereItReachesWhatTextOfItsSizeNeeds) {
   const ColourCase& c = GetParam();
-  EXPECT_EQ(web::ShowsFixedColour(c.label.control(), c.background), c.keepsFixedColour);
+  EXPECT_EQ(web::ShowsFixedColourOnPage(c.label.control(), c.background), c.keepsFixedColour);
 }
 
 constexpr form::ControlId kNote = form::Id("Label24", form::Kind::Label);

@@ -11,7 +11,10 @@
 #include <tuple>
 #include <vector>
 
+#include "form/colour_rules.h"
 #include "form/contrast.h"
+#include "form/tab_order.h"
+#include "form/twips.h"
 #include "win32/resource.h"
 #include "win32/text_box.h"
 
