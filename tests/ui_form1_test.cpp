@@ -262,13 +262,20 @@ class Form1Test : public QObject {
                  control.align == form::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
         QVERIFY(label->autoFillBackground());
         // Every label sits on the window's own colour, in its text colour
-        // unless the table fixes one that reads well under this scheme.
+        // unless the table fixes one: that colour where it reads well under
+        // this scheme, the nearest of its hue that does for the red note.
         const QColor window = form_->palette().color(QPalette::Base);
         QCOMPARE(label->palette().color(label->backgroundRole()), window);
-        const bool fixed = form::ShowsFixedColour(control, window.rgb() & 0xFFFFFF);
-        const QColor text = fixed ? QColor::fromRgb(control.foreground.rgb)
-                                  : form_->palette().color(QPalette::Text);
+        const form::Colour shown = form::ShownForeground(control, window.rgb() & 0xFFFFFF);
+        const QColor text = shown.source == form::Colour::Source::Rgb
+                                ? QColor::fromRgb(shown.rgb)
+                                : form_->palette().color(QPalette::Text);
         QCOMPARE(label->palette().color(label->foregroundRole()), text);
+        if (control.name == "Label24") {
+          QVERIFY2(text.red() > 2 * text.green() && text.green() == text.blue(), "a red");
+        }
+        QVERIFY(form::ContrastRatio(text.rgb() & 0xFFFFFF, window.rgb() & 0xFFFFFF) >=
+                form::NeededContrast(control));
         QCOMPARE(qobject_cast<qtui::DraggableLabel*>(w) != nullptr, control.draggable);
         break;
       }
