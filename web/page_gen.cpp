@@ -405,58 +405,53 @@ std::string Table() {
        << ", \"height\": " << form::kClientHeightTwips << "},\n  \"controls\": [";
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     const ControlSpec& c = form::kControls[row];
-    json << (row ? "," : "")
-         << "
-    {
-      \"name\": " << form::JsonQuoted(c.name)
-                  << ", \"kind\": " << form::JsonQuoted(KindName(c.kind))
-                  << ", \"left\": " << c.twips.left << ", \"top\": " << c.twips.top
-                  << ", \"width\": " << c.twips.width << ", \"height\": " << c.twips.height
-                  << ", \"text\": " << form::JsonQuoted(c.text)
-                  << ", \"family\": " << form::JsonQuoted(c.font.family)
-                  << ", \"points\": " << c.font.points
-                  << ", \"bold\": " << (c.font.bold ? "true" : "false") << ", \"alternatives\": [";
-      const char* separator = "";
-      for (const std::string_view alternative : c.font.alternatives) {
-        if (alternative.empty()) continue;
-        json << separator << form::JsonQuoted(alternative);
-        separator = ", ";
-      }
-      json << "]"
-           << ", \"contrast\": " << c.contrast
-           << ", \"autoSize\": " << (c.autoSize ? "true" : "false")
-           << ", \"centred\": " << (c.align == form::Align::Centre ? "true" : "false")
-           << ", \"fixed\": ";
-      if (c.foreground.source == form::Colour::Source::Rgb) {
-        json << c.foreground.rgb;
-      } else {
-        json << "null";
-      }
-      json << '}';
+    json << (row ? "," : "") << "\n    {\"name\": " << form::JsonQuoted(c.name)
+         << ", \"kind\": " << form::JsonQuoted(KindName(c.kind)) << ", \"left\": " << c.twips.left
+         << ", \"top\": " << c.twips.top << ", \"width\": " << c.twips.width
+         << ", \"height\": " << c.twips.height << ", \"text\": " << form::JsonQuoted(c.text)
+         << ", \"family\": " << form::JsonQuoted(c.font.family) << ", \"points\": " << c.font.points
+         << ", \"bold\": " << (c.font.bold ? "true" : "false") << ", \"alternatives\": [";
+    const char* separator = "";
+    for (const std::string_view alternative : c.font.alternatives) {
+      if (alternative.empty()) continue;
+      json << separator << form::JsonQuoted(alternative);
+      separator = ", ";
     }
-    json << "\n  ],\n  \"tabOrder\": [";
-    for (std::size_t i = 0; i < form::kTabOrder.size(); ++i) {
-      json << (i ? ", " : "") << form::JsonQuoted(form::kTabOrder[i].control().name);
+    json << "]"
+         << ", \"contrast\": " << c.contrast
+         << ", \"autoSize\": " << (c.autoSize ? "true" : "false")
+         << ", \"centred\": " << (c.align == form::Align::Centre ? "true" : "false")
+         << ", \"fixed\": ";
+    if (c.foreground.source == form::Colour::Source::Rgb) {
+      json << c.foreground.rgb;
+    } else {
+      json << "null";
     }
-    json << "],\n  \"boxes\": [";
-    for (std::size_t i = 0; i < form::kBoxes.size(); ++i) {
-      const form::BoxSpec& b = form::kBoxes[i];
-      json << (i ? ", " : "") << "\n    {\"box\": " << form::JsonQuoted(b.box.control().name)
-           << ", \"caption\": " << form::JsonQuoted(b.Caption())
-           << ", \"unit\": " << form::JsonQuoted(b.Unit())
-           << ", \"group\": " << form::JsonQuoted(form::GroupOf(i).Name()) << '}';
-    }
-    json << "\n  ],\n  \"ok\": " << form::JsonQuoted(form::kOkButton.control().name)
-         << ", \"clear\": " << form::JsonQuoted(form::kClearButton.control().name)
-         << ", \"banner\": " << form::JsonQuoted(form::kBanner.control().name) << "\n}\n";
-    return json.str();
+    json << '}';
   }
+  json << "\n  ],\n  \"tabOrder\": [";
+  for (std::size_t i = 0; i < form::kTabOrder.size(); ++i) {
+    json << (i ? ", " : "") << form::JsonQuoted(form::kTabOrder[i].control().name);
+  }
+  json << "],\n  \"boxes\": [";
+  for (std::size_t i = 0; i < form::kBoxes.size(); ++i) {
+    const form::BoxSpec& b = form::kBoxes[i];
+    json << (i ? ", " : "") << "\n    {\"box\": " << form::JsonQuoted(b.box.control().name)
+         << ", \"caption\": " << form::JsonQuoted(b.Caption())
+         << ", \"unit\": " << form::JsonQuoted(b.Unit())
+         << ", \"group\": " << form::JsonQuoted(form::GroupOf(i).Name()) << '}';
+  }
+  json << "\n  ],\n  \"ok\": " << form::JsonQuoted(form::kOkButton.control().name)
+       << ", \"clear\": " << form::JsonQuoted(form::kClearButton.control().name)
+       << ", \"banner\": " << form::JsonQuoted(form::kBanner.control().name) << "\n}\n";
+  return json.str();
+}
 
-  bool Write(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-  }
+bool Write(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
 
 }  // namespace
 
