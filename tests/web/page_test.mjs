@@ -94,6 +94,23 @@ function contrast(a, b) {
 const wcagNeed = (c) => (c.points >= 18 || (c.bold && c.points >= 14) ? 3 : 4.5);
 const need = (c) => Math.max(c.contrast, wcagNeed(c));
 const rgbText = (value) => `rgb(${value >> 16}, ${(value >> 8) & 255}, ${value & 255})`;
+// A colour with a hue that falls short of its need gives way to the
+// nearest of its hue that reaches it: mixed with black or white by the
+// least share (of 255) that does, black first.
+const hasHue = (value) => value >> 16 !== ((value >> 8) & 255) || ((value >> 8) & 255) !== (value & 255);
+function nearestReaching(value, background, needed) {
+  const mix = (toward, share) => [16, 8, 0].reduce((out, shift) => {
+    const from = (value >> shift) & 255;
+    const to = (toward >> shift) & 255;
+    return out | ((from + Math.round(((to - from) * share) / 255)) << shift);
+  }, 0);
+  for (let share = 1; share <= 255; share += 1) {
+    for (const toward of [0x000000, 0xffffff]) {
+      if (contrast(rgbText(mix(toward, share)), background) >= needed) return mix(toward, share);
+    }
+  }
+  return null;
+}
 
 const site = await serve(siteDir);
 const browser = await launch();
@@ -181,7 +198,9 @@ await check('fonts as described, with metric-compatible fallbacks', async () => 
   for (const c of table.controls.filter((x) => x.family)) {
     const [family, size, weight] = fonts[c.name];
     const families = family.split(',').map((f) => f.trim().replace(/"/g, ''));
-    equal(families.slice(0, 2), [c.family, fallbacks[c.family]], `${c.name}'s families`);
+    // The description's own alternatives first, the page's stand-ins after.
+    const wanted = [c.family, ...c.alternatives, ...(fallbacks[c.family] ? [fallbacks[c.family]] : [])];
+    equal(families.slice(0, wanted.length), wanted, `${c.name}'s families`);
     expect(Math.abs(parseFloat(size) - (c.points * 96) / 72) < 0.01, `${c.name}: ${size}`);
     equal(weight, c.bold ? '700' : '400', `${c.name} weight`);
   }
@@ -317,6 +336,9 @@ await check('the accessibility tree: names, descriptions, roles, the live region
     const node = byName('textbox', b.caption);
     expect(node, `no text box named ${b.caption}`);
     equal(node.description?.value, b.unit, `${b.caption}'s description`);
+    // Its section's frame is the group that holds it, named by the heading.
+    const parent = nodes.find((n) => n.nodeId === node?.parentId);
+    equal([parent?.role?.value, parent?.name?.value], ['group', b.group], `${b.caption}'s group`);
   }
   for (const name of [table.ok, table.clear]) {
     expect(byName('button', control(name).text), `no button ${control(name).text}`);
@@ -369,10 +391,13 @@ for (const scheme of kSchemes) {
       const ratio = contrast(c.kind === 'frame' ? s.border : s.colour, s.background);
       const needs = c.kind === 'frame' ? 3 : need(c);
       if (ratio < needs) low.push(`${c.name} ${ratio.toFixed(2)} < ${needs}`);
-      // A fixed colour stays exactly where it stands out enough, otherwise the text colour.
+      // A fixed colour stays exactly where it stands out enough, otherwise
+      // the nearest of its hue (the red note) or the text colour (the greys).
       if (c.fixed !== null && !scheme.options.forcedColors) {
         const keeps = contrast(rgbText(c.fixed), s.background) >= need(c);
-        equal(s.colour, keeps ? rgbText(c.fixed) : s.canvasText, `${c.name}'s colour`);
+        const instead = hasHue(c.fixed)
+          ? rgbText(nearestReaching(c.fixed, s.background, need(c))) : s.canvasText;
+        equal(s.colour, keeps ? rgbText(c.fixed) : instead, `${c.name}'s colour`);
       }
     }
     equal(low, [], 'too little contrast');
