@@ -22,6 +22,8 @@ class FittedHost : public QScrollArea {
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { bringIntoView(now); });
   }
+  // QWidget's destructor moves the focus on, after this part is gone.
+  ~FittedHost() override { disconnect(qApp, nullptr, this, nullptr); }
 
  protected:
   // QScrollArea scrolls here by a rule of its own; the focus change that
