@@ -38,7 +38,6 @@ start_xvfb() {
   return 1
 }
 
-<<<<<<< HEAD
 # An X display number that no server answers on and none will take while
 # this shell lives: its lock file, made with O_EXCL as every X server makes
 # its own, holds this shell's pid, so servers starting meanwhile pass it by.
@@ -69,11 +68,8 @@ release_dead_display() {
   DEAD_LOCKS=()
 }
 
-# Prints the id of the window titled $1 once it is mapped; fails after 10 s.
-=======
 # Prints the id of the window titled $1 once it is mapped; fails after $2
 # seconds (10 unless given: an emulated program may take longer).
->>>>>>> main
 wait_for_window() {
   local id
   for _ in $(seq "$((${2:-10} * 10))"); do
