@@ -567,6 +567,97 @@ await check('no other site can frame the page', async () => {
   }
 });
 
+// The module with its memory's maximum lowered to `pages` of 64 KiB, so that
+// a text of megabytes exhausts it as hundreds of megabytes exhaust the real
+// module's 2 GiB.
+function cappedModule(bytes, pages) {
+  const leb = (n) => { const out = []; do { out.push((n & 127) | (n >= 128 ? 128 : 0)); n >>>= 7; } while (n); return out; };
+  let at = 8;
+  const read = () => { let r = 0, shift = 0, b; do { b = bytes[at++]; r |= (b & 127) << shift; shift += 7; } while (b & 128); return r; };
+  while (at < bytes.length) {
+    const start = at, id = bytes[at++], size = read(), body = at;
+    if (id === 5) {
+      read();
+      const flags = bytes[at++], min = read();
+      const section = [1, flags | 1, ...leb(min), ...leb(Math.max(min, pages))];
+      return Buffer.concat([bytes.subarray(0, start), Buffer.from([5, ...leb(section.length), ...section]),
+        bytes.subarray(body + size)]);
+    }
+    at = body + size;
+  }
+  throw new Error('no memory section');
+}
+// The resident memory of this test's Chromium renderers, in bytes.
+function rendererBytes() {
+  const parents = new Map();
+  for (const pid of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      parents.set(pid, stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    } catch { /* gone */ }
+  }
+  const ours = (pid) => { for (let p = pid; p && p !== '1'; p = parents.get(p)) if (p === String(process.pid)) return true; return false; };
+  let total = 0;
+  for (const pid of parents.keys()) {
+    try {
+      if (!ours(pid) || !readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      total += Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)[1]) * 1024;
+    } catch { /* gone */ }
+  }
+  return total;
+}
+
+await check('a text too long for the module\'s memory gives a report, and the next OK works', async () => {
+  const wasmName = siteFiles.find((n) => n.endsWith('.wasm'));
+  const capped = cappedModule(readFileSync(join(siteDir, wasmName)), 320);
+  const context = await browser.newContext({ viewport: { width: 800, height: 760 } });
+  await context.route(`**/${wasmName}`, (route) => route.fulfill({ body: capped,
+    headers: { 'Content-Type': 'application/wasm' } }));
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(site.url);
+  await page.waitForSelector('html[data-ready]');
+  await typeInputs(page, ['100', '5', '5', '12', '3', '']);
+  await page.$eval(`#${boxNames[boxNames.length - 1]}`, (box) => { box.value = 'x'.repeat(8 << 20); });
+  await page.click(`#${table.ok}`);
+  const dialog = await page.evaluate(() => ({ open: document.getElementById('report').open,
+    text: document.getElementById('report-text').textContent }));
+  expect(dialog.open && /ran out of room/.test(dialog.text), `report: ${JSON.stringify(dialog)}`);
+  equal(errors, [], 'errors');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector(`#${table.clear}:not([disabled])`);
+  await page.click(`#${table.clear}`);
+  await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
+  await page.click(`#${table.ok}`);
+  equal((await values(page)).slice(inputCount), ['188.5', '333.333333333333'], 'results after it');
+  await context.close();
+});
+
+await check('Clear gives back the memory that a long text took', async () => {
+  const { context, page } = await open();
+  const cdp = await context.newCDPSession(page);
+  const collected = async () => {
+    await cdp.send('HeapProfiler.collectGarbage');
+    await page.waitForTimeout(200);
+    return rendererBytes();
+  };
+  const kText = 24 << 20;
+  await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
+  await page.$eval(`#${boxNames[0]}`, (box, n) => { box.value = `7${' '.repeat(n)}1`; }, kText);
+  await page.click(`#${table.ok}`);
+  // The box's own copy goes first, so that only the module's memory is left.
+  await page.$eval(`#${boxNames[0]}`, (box) => { box.value = ''; });
+  const before = await collected();
+  await page.click(`#${table.clear}`);
+  await page.waitForSelector(`#${table.ok}:not([disabled])`);
+  const after = await collected();
+  console.log(`     renderer memory: ${(before / 2 ** 20).toFixed(0)} MiB after OK with a ` +
+    `${kText >> 20} MiB text, ${(after / 2 ** 20).toFixed(0)} MiB after Clear`);
+  expect(before - after >= kText * 0.9, `only ${((before - after) / 2 ** 20).toFixed(0)} MiB given back`);
+  await context.close();
+});
+
 // A browser with a profile of its own, as an installed browser has, with the
 // page open from `url` once its offline copy is complete.
 async function visitUntilCached(context, url) {
