@@ -294,7 +294,26 @@ std::string Css() {
       << "#report{max-width:28em;font:9pt " << FontFamily("Verdana") << "}\n"
       << "#report-text{white-space:pre-line}\n"
       << "#report h2{font-size:1.2em;margin:0 0 .5em}\n"
-      << "#report-close{min-width:6em;min-height:24px}\n";
+      << "#report-close{min-width:6em;min-height:24px}\n"
+      // A focus mark of 2 px in the text colour on every stop; the banner's
+      // is drawn inside it, where its frame cannot clip it, with a ring of
+      // the window colour inside so that it shows on the white picture in
+      // any scheme.
+      << "#Form1>:focus-visible,#report-close:focus-visible{outline:2px solid CanvasText;"
+         "outline-offset:1px}\n"
+      << "#Picture1:focus-visible{outline:none}\n"
+      << "#Picture1:focus-visible::after{content:\"\";position:absolute;top:0;bottom:0;"
+         "border:2px solid CanvasText;box-shadow:inset 0 0 0 2px Canvas}\n";
+  // Where the banner reaches past the form's sides, its mark keeps to the part
+  // that shows (its 2 px frame aside).
+  const form::Rect& banner = form::kBanner.control().twips;
+  const int shownLeft = std::max(0, -banner.left) / kTwipsPerCssPixel - 2;
+  const int shownRight =
+      std::max(0, banner.left + banner.width - form::kClientWidthTwips) / kTwipsPerCssPixel - 2;
+  css << "#Picture1:focus-visible::after{left:" << std::max(0, shownLeft)
+      << "px;right:" << std::max(0, shownRight) << "px}\n"
+      << "@media (max-width:" << Pixels(form::kClientWidthTwips - 1)
+      << "){#Picture1:focus-visible::after{left:0;right:0}}\n";
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     const ControlSpec& c = form::kControls[row];
     css << '#' << c.name << '{';

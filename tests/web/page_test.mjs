@@ -215,6 +215,58 @@ await check('focus starts in the first box; Tab walks the described order', asyn
   equal(order, table.tabOrder, 'Tab order');
   await context.close();
 });
+// The pixels of a PNG as [r, g, b, a] rows, decoded by the browser.
+async function pixels(png) {
+  const decoder = await browser.newPage();
+  try {
+    return await decoder.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = canvas.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      return { width: bitmap.width, height: bitmap.height,
+        data: Array.from(g.getImageData(0, 0, bitmap.width, bitmap.height).data) };
+    }, png.toString('base64'));
+  } finally {
+    await decoder.close();
+  }
+}
+
+for (const scheme of ['light', 'dark']) {
+  await check(`every stop shows a focus mark of 2 px at 3:1 or more, ${scheme}`, async () => {
+    const { context, page } = await open({ colorScheme: scheme });
+    const weak = [];
+    for (let i = 0; i < table.tabOrder.length; ++i) {
+      if (i) await page.keyboard.press('Tab');
+      const name = table.tabOrder[i];
+      // The control's part that the form shows, and 4 px round it.
+      const [r, seen] = await page.$eval(`#${name}`, (e) => {
+        const b = e.getBoundingClientRect(), f = document.getElementById('Form1').getBoundingClientRect();
+        const left = Math.max(b.left, f.left), right = Math.min(b.right, f.right);
+        const top = Math.max(b.top, f.top), bottom = Math.min(b.bottom, f.bottom);
+        const x = Math.max(left - 4, f.left), y = Math.max(top - 4, f.top);
+        return [{ x, y, width: Math.min(right + 4, f.right) - x, height: Math.min(bottom + 4, f.bottom) - y },
+          { width: right - left, height: bottom - top }];
+      });
+      const focused = await pixels(await page.screenshot({ clip: r }));
+      await page.evaluate(() => document.activeElement.blur());
+      const unfocused = await pixels(await page.screenshot({ clip: r }));
+      await page.focus(`#${name}`);
+      let marked = 0;
+      for (let p = 0; p < focused.data.length; p += 4) {
+        const rgb = (d) => `rgb(${d[p]}, ${d[p + 1]}, ${d[p + 2]})`;
+        if (contrast(rgb(focused.data), rgb(unfocused.data)) >= 3) marked += 1;
+      }
+      // A line 2 px wide round the control, give or take its corners.
+      const ring = 2 * 2 * (seen.width + seen.height) * 0.8;
+      if (marked < ring) weak.push(`${name}: ${marked} pixels changed, ${Math.round(ring)} wanted`);
+    }
+    equal(weak, [], 'focus marks');
+    await context.close();
+  });
+}
+
 await check('clicking any caption focuses its box', async () => {
   const { context, page } = await open();
   const focused = [];
