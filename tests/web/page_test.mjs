@@ -469,6 +469,39 @@ await check('a 375 x 667 phone reaches every control, none under 24 x 24 px', as
   await context.close();
 });
 
+// Phones either way up, the narrowest screens, and paper: the controls in
+// rows, 16 px text in the boxes (no zoom on focus), the results whole.
+const kFlowed = [
+  { name: 'a phone in landscape, 667 x 375', options: { viewport: { width: 667, height: 375 },
+    deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
+  { name: 'a phone upright, 375 x 667', options: { viewport: { width: 375, height: 667 },
+    deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
+  { name: 'a 320 px screen', options: { viewport: { width: 320, height: 640 } } },
+  { name: 'print', options: {}, print: true },
+];
+for (const f of kFlowed) {
+  await check(`${f.name}: rows, 16 px box text, results whole`, async () => {
+    const { context, page } = await open(f.options);
+    await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
+    await page.click(`#${table.ok}`);
+    if (f.print) await page.emulateMedia({ media: 'print' });
+    const seen = await page.evaluate((names) => ({
+      width: document.scrollingElement.scrollWidth, viewport: innerWidth,
+      layout: getComputedStyle(document.getElementById('Form1')).display,
+      boxes: names.map((n) => {
+        const box = document.getElementById(n);
+        return { name: n, font: parseFloat(getComputedStyle(box).fontSize),
+          whole: box.scrollWidth <= box.clientWidth, value: box.value };
+      }),
+    }), boxNames);
+    equal(seen.layout, 'grid', 'the layout');
+    expect(seen.width <= seen.viewport, `the page is ${seen.width} px wide in ${seen.viewport} px`);
+    equal(seen.boxes.filter((b) => b.font < 16).map((b) => `${b.name} ${b.font}px`), [], 'small box text');
+    equal(seen.boxes.filter((b) => !b.whole).map((b) => `${b.name} "${b.value}"`), [], 'texts cut off');
+    await context.close();
+  });
+}
+
 await check('installable, and after one visit it opens and calculates offline', async () => {
   // A profile of its own: Chromium installs nothing from a private window.
   const profile = mkdtempSync(join(tmpdir(), 'quilora-profile-'));
