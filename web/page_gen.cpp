@@ -16,6 +16,7 @@
 
 #include "form/boxes.h"
 #include "form/controls.h"
+#include "form/json_text.h"
 #include "form/tab_order.h"
 #include "form/twips.h"
 
@@ -74,12 +75,6 @@ std::string Pixels(int twips) {
 // screens narrower than the window, touch screens, paper.
 std::string FlowLayout() {
   return "(max-width:" + Pixels(form::kClientWidthTwips - 1) + "),(pointer:coarse),print";
-}
-
-std::string CssColour(std::uint32_t rgb) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFFu);
-  return text;
 }
 
 // CSS system colours for the desktop's colour roles; they follow the
@@ -340,11 +335,6 @@ std::string Css() {
       if (c.align == form::Align::Centre) css << ";text-align:center";
     }
     css << "}\n";
-    // The fixed colour, where the script finds that it stands out from the
-    // label's background.
-    if (c.foreground.source == form::Colour::Source::Rgb) {
-      css << '#' << c.name << ".shows-fixed{color:" << CssColour(c.foreground.rgb) << "}\n";
-    }
   }
   // On a narrow screen, a touch screen (a phone held either way) and on paper
   // the controls flow into rows, each caption above its box and unit, the
@@ -367,8 +357,10 @@ std::string Css() {
 
 std::string Manifest() {
   std::ostringstream json;
-  json << "{\n  \"name\": \"" << QUILORA_APP_NAME << "\",\n  \"short_name\": \"" << QUILORA_APP_NAME
-       << "\",\n  \"description\": \"" << QUILORA_DESCRIPTION << "\",\n  \"id\": \"./\",\n"
+  json << "{\n  \"name\": " << form::JsonQuoted(QUILORA_APP_NAME)
+       << ",\n  \"short_name\": " << form::JsonQuoted(QUILORA_APP_NAME)
+       << ",\n  \"description\": " << form::JsonQuoted(QUILORA_DESCRIPTION)
+       << ",\n  \"id\": \"./\",\n"
        << "  \"start_url\": \"./\",\n  \"scope\": \"./\",\n  \"display\": \"standalone\",\n"
        << "  \"background_color\": \"#FFFFFF\",\n  \"theme_color\": \"#FFFFFF\",\n"
        << "  \"icons\": [\n"
@@ -382,15 +374,6 @@ std::string Manifest() {
        << "    {\"src\": \"quilora.svg\", \"sizes\": \"any\", \"type\": \"image/svg+xml\"}\n"
        << "  ]\n}\n";
   return json.str();
-}
-
-std::string Json(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;  // UTF-8 passes through; the texts hold no control characters
-  }
-  return out + '"';
 }
 
 std::string_view KindName(Kind kind) {
@@ -412,20 +395,20 @@ std::string_view KindName(Kind kind) {
 // The description itself, for the page's tests to hold the page against.
 std::string Table() {
   std::ostringstream json;
-  json << "{\n  \"title\": " << Json(form::kTitle)
-       << ",\n  \"faultTitle\": " << Json(form::kFaultTitle)
-       << ",\n  \"bannerName\": " << Json(form::kBannerName)
+  json << "{\n  \"title\": " << form::JsonQuoted(form::kTitle)
+       << ",\n  \"faultTitle\": " << form::JsonQuoted(form::kFaultTitle)
+       << ",\n  \"bannerName\": " << form::JsonQuoted(form::kBannerName)
        << ",\n  \"twipsPerPixel\": " << kTwipsPerCssPixel
        << ",\n  \"client\": {\"width\": " << form::kClientWidthTwips
        << ", \"height\": " << form::kClientHeightTwips << "},\n  \"controls\": [";
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     const ControlSpec& c = form::kControls[row];
-    json << (row ? "," : "") << "\n    {\"name\": " << Json(c.name) << ", \"kind\": \""
-         << KindName(c.kind) << "\", \"left\": " << c.twips.left << ", \"top\": " << c.twips.top
-         << ", \"width\": " << c.twips.width << ", \"height\": " << c.twips.height
-         << ", \"text\": " << Json(c.text) << ", \"family\": " << Json(c.font.family)
-         << ", \"points\": " << c.font.points << ", \"bold\": " << (c.font.bold ? "true" : "false")
-         << ", \"contrast\": " << c.contrast
+    json << (row ? "," : "") << "\n    {\"name\": " << form::JsonQuoted(c.name)
+         << ", \"kind\": " << form::JsonQuoted(KindName(c.kind)) << ", \"left\": " << c.twips.left
+         << ", \"top\": " << c.twips.top << ", \"width\": " << c.twips.width
+         << ", \"height\": " << c.twips.height << ", \"text\": " << form::JsonQuoted(c.text)
+         << ", \"family\": " << form::JsonQuoted(c.font.family) << ", \"points\": " << c.font.points
+         << ", \"bold\": " << (c.font.bold ? "true" : "false") << ", \"contrast\": " << c.contrast
          << ", \"autoSize\": " << (c.autoSize ? "true" : "false")
          << ", \"centred\": " << (c.align == form::Align::Centre ? "true" : "false")
          << ", \"fixed\": ";
@@ -438,17 +421,18 @@ std::string Table() {
   }
   json << "\n  ],\n  \"tabOrder\": [";
   for (std::size_t i = 0; i < form::kTabOrder.size(); ++i) {
-    json << (i ? ", " : "") << Json(form::kTabOrder[i].control().name);
+    json << (i ? ", " : "") << form::JsonQuoted(form::kTabOrder[i].control().name);
   }
   json << "],\n  \"boxes\": [";
   for (std::size_t i = 0; i < form::kBoxes.size(); ++i) {
     const form::BoxSpec& b = form::kBoxes[i];
-    json << (i ? ", " : "") << "\n    {\"box\": " << Json(b.box.control().name)
-         << ", \"caption\": " << Json(b.Caption()) << ", \"unit\": " << Json(b.Unit()) << '}';
+    json << (i ? ", " : "") << "\n    {\"box\": " << form::JsonQuoted(b.box.control().name)
+         << ", \"caption\": " << form::JsonQuoted(b.Caption())
+         << ", \"unit\": " << form::JsonQuoted(b.Unit()) << '}';
   }
-  json << "\n  ],\n  \"ok\": " << Json(form::kOkButton.control().name)
-       << ", \"clear\": " << Json(form::kClearButton.control().name)
-       << ", \"banner\": " << Json(form::kBanner.control().name) << "\n}\n";
+  json << "\n  ],\n  \"ok\": " << form::JsonQuoted(form::kOkButton.control().name)
+       << ", \"clear\": " << form::JsonQuoted(form::kClearButton.control().name)
+       << ", \"banner\": " << form::JsonQuoted(form::kBanner.control().name) << "\n}\n";
   return json.str();
 }
 

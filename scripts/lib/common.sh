@@ -15,6 +15,7 @@ QUILORA_PACKAGES=(
 # Packages that the tests and benchmarks add.
 QUILORA_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
+  nlohmann-json3-dev
   xvfb xauth x11-utils xdotool wmctrl imagemagick
   weston sway openbox mutter libglib2.0-bin xwayland
   at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi
@@ -55,6 +56,15 @@ QUILORA_CI_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file
   lintian devscripts gdb
   "${QUILORA_WINDOWS_PACKAGES[@]}"
+)
+
+# Packages that scripts/package-arm64 needs on this machine: the chroot's
+# making, the emulator, the display and the package checks. The arm64 build
+# itself installs its packages inside the chroot only.
+QUILORA_ARM64_PACKAGES=(
+  debootstrap qemu-user-static git python3 util-linux mount
+  xvfb xauth x11-utils imagemagick openbox
+  dpkg-dev file lintian devscripts gdb binutils man-db
 )
 
 # Time stamps of builds and packages come from the last commit, so that two
