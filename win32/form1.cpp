@@ -144,6 +144,36 @@ RECT PixelRect(const form::Rect& twips, UINT dpi) {
           top + form::TwipsToPixels(twips.height, d)};
 }
 
+// Whether GDI has a font of that family.
+bool Installed(const std::wstring& family) {
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  family.copy(query.lfFaceName, LF_FACESIZE - 1);
+  HDC screen = GetDC(nullptr);
+  if (!screen) return false;
+  bool found = false;
+  EnumFontFamiliesExW(
+      screen, &query,
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM seen) {
+        *reinterpret_cast<bool*>(seen) = true;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+// The font's family, or the first of its alternatives that is installed
+// where it is not; GDI maps a family that none of them names by itself.
+std::wstring InstalledFamily(const form::Font& font) {
+  const std::wstring family = Widen(font.family);
+  if (Installed(family)) return family;
+  for (const std::string_view alternative : font.alternatives) {
+    if (!alternative.empty() && Installed(Widen(alternative))) return Widen(alternative);
+  }
+  return family;
+}
+
 // shrink: pixels taken off the font's height.
 HFONT CreateFontFor(const form::Font& font, UINT dpi, int shrink) {
   if (font.family.empty()) {
@@ -160,7 +190,7 @@ HFONT CreateFontFor(const form::Font& font, UINT dpi, int shrink) {
   face.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   face.lfCharSet = DEFAULT_CHARSET;
   face.lfQuality = CLEARTYPE_QUALITY;
-  const std::wstring family = Widen(font.family);
+  const std::wstring family = InstalledFamily(font);
   family.copy(face.lfFaceName, LF_FACESIZE - 1);
   return CreateFontIndirectW(&face);
 }
