@@ -30,6 +30,7 @@
 #include "win32/form1.h"
 #include "win32/resource.h"
 #include "win32/text_box.h"
+#include "win32/utf.h"
 
 namespace {
 
@@ -52,33 +53,12 @@ void CheckBeyondWine(bool ok, const std::string& what, const char* wineLacks) {
   std::fflush(stdout);
 }
 
-std::wstring Widen(std::string_view utf8) {
-  std::wstring wide(utf8.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                          static_cast<int>(wide.size()))));
-  return wide;
-}
-
-std::string Narrow(std::wstring_view wide) {
-  std::string utf8(wide.size() * 3, '\0');
-  utf8.resize(static_cast<std::size_t>(
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                          static_cast<int>(utf8.size()), nullptr, nullptr)));
-  return utf8;
-}
-
-// The text of a window in another process (WM_GETTEXT crosses processes).
-std::string TextOf(HWND window) {
-  wchar_t buffer[4096] = {};
-  SendMessageW(window, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
-  return Narrow(buffer);
-}
-
-void SetText(HWND window, std::string_view text) {
-  const std::wstring wide = Widen(text);
-  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-}
+// WM_GETTEXT and WM_SETTEXT cross processes, so the program's own text
+// functions read and write the texts of its windows from here too.
+using win32ui::Narrow;
+using win32ui::SetText;
+using win32ui::TextOf;
+using win32ui::Widen;
 
 // Waits until the program has handled everything sent and posted so far.
 void Settle(HWND window) {
