@@ -20,6 +20,7 @@
 #include <string>
 
 #include "form/controls.h"
+#include "form/tab_order.h"
 #include "win32/form1.h"
 
 namespace {

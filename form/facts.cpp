@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "form/boxes.h"
 #include "form/controls.h"
 #include "form/fault_message.h"
+#include "form/twips.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "form/boxes.h"
 #include "form/controls.h"
 
 namespace form {

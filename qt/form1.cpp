@@ -11,7 +11,9 @@
 #include <string_view>
 
 #include "assets/assets.h"
+#include "form/colour_rules.h"
 #include "form/contrast.h"
+#include "form/tab_order.h"
 #include "qt/accessibility.h"
 #include "qt/form_qt.h"
 #include "qt/text_box.h"

@@ -10,8 +10,13 @@
 #include <string_view>
 
 #include "calc/sizing.h"
+#include "form/boxes.h"
+#include "form/colour_rules.h"
 #include "form/controls.h"
 #include "form/fault_message.h"
+#include "form/spoken_unit.h"
+#include "form/tab_order.h"
+#include "form/twips.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/sizing.h"
+#include "form/boxes.h"
 #include "form/controls.h"
 #include "form/fault_message.h"
 #include "fuzz_input.h"

@@ -17,8 +17,10 @@
 #include <string_view>
 
 #include "contrast/window_contrast.h"
+#include "form/colour_rules.h"
 #include "form/commands.h"
 #include "form/controls.h"
+#include "form/twips.h"
 #include "qt/accessibility.h"
 #include "qt/form1.h"
 #include "qt/form_qt.h"

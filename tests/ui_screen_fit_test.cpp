@@ -7,7 +7,9 @@
 #include <QTest>
 #include <memory>
 
+#include "form/boxes.h"
 #include "form/controls.h"
+#include "form/tab_order.h"
 #include "qt/form1.h"
 #include "qt/form_qt.h"
 #include "qt/screen_fit.h"
@@ -78,6 +80,26 @@ class ScreenFitTest : public QObject {
         QVERIFY2(visible.contains(at), qPrintable(focus->objectName()));
       }
       QTest::keyClick(focus, Qt::Key_Tab);
+    }
+  }
+
+  // A screen reader or a click moves the focus without Tab, in any order:
+  // the control comes into view all the same.
+  void focusFromAnywhereComesIntoView() {
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    const QSize room = window_->screen()->availableGeometry().size() - qtui::kFrameAllowance;
+    const QRect visible = QRect(QPoint(0, 0), window_->size()) & QRect(QPoint(0, 0), room);
+    for (const form::ControlId id :
+         {form::kTabOrder.back(), form::kTabOrder.front(), form::kClearButton,
+          form::kInputs[2].names.box, form::kBatteryResult.box, form::kInputs[0].names.box}) {
+      auto* control = form_->findChild<QWidget*>(qtui::toQString(id.control().name));
+      QVERIFY(control);
+      control->setFocus(Qt::OtherFocusReason);
+      QCOMPARE(QApplication::focusWidget(), control);
+      if (id == form::kBanner) continue;  // wider than the window
+      const QRect at(control->mapTo(window_.get(), QPoint(0, 0)), control->size());
+      QVERIFY2(visible.contains(at), qPrintable(control->objectName()));
     }
   }
 };

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "form/colour_rules.h"
 #include "form/commands.h"
 #include "web/page_api.h"
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "calc/sizing.h"
+#include "form/boxes.h"
 #include "form/controls.h"
 #include "hex.h"
 #include "web/page_api.h"

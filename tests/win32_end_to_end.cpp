@@ -27,6 +27,8 @@
 #include "form/commands.h"
 #include "form/controls.h"
 #include "form/fault_message.h"
+#include "form/tab_order.h"
+#include "form/twips.h"
 #include "win32/form1.h"
 #include "win32/resource.h"
 #include "win32/text_box.h"

@@ -86,13 +86,27 @@ case $compositor in
     swaymsg "[title=\"^$QUILORA_TITLE\$\"] floating disable" >/dev/null
     ;;
 esac
-# The window manager acts on the request within a moment; give it two seconds
-# to break the size, and stop looking as soon as it does.
+# The window manager acts on the request within a moment. Weston may show the
+# window maximised for a moment before the window asks for its normal state
+# back, so a grown size counts only when it lasts: for two seconds the window
+# is looked at; once it has grown it has five seconds to come back.
+grew=
 for _ in $(seq 20); do
   sleep 0.1
   read -r place_after size_after <<<"$(geometry)"
-  [ "$size_after" = "$fixed" ] || break
+  if [ "$size_after" != "$fixed" ]; then
+    grew=$size_after
+    break
+  fi
 done
+if [ -n "$grew" ]; then
+  echo "for a moment: $place_after, $grew"
+  for _ in $(seq 50); do
+    sleep 0.1
+    read -r place_after size_after <<<"$(geometry)"
+    [ "$size_after" = "$fixed" ] && break
+  done
+fi
 echo "after: $place_after, $size_after"
 [ "$size_after" = "$fixed" ] || fail "the window grew to $size_after"
 if [ "$compositor" = sway ]; then

@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "calc/sizing.h"
+#include "form/boxes.h"
+#include "form/colour_rules.h"
 #include "form/controls.h"
 #include "web/page_api.h"
 

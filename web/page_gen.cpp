@@ -14,7 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "form/boxes.h"
 #include "form/controls.h"
+#include "form/tab_order.h"
+#include "form/twips.h"
 
 namespace {
 

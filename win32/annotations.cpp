@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "form/boxes.h"
+#include "form/window.h"
 #include "win32/utf.h"
 
 namespace win32ui {

@@ -1,6 +1,8 @@
 #include "colours.h"
 
+#include "form/colour_rules.h"
 #include "form/contrast.h"
+#include "form/window.h"
 
 namespace win32ui {
 

@@ -7,6 +7,8 @@
 #include "child_hooks.h"
 #include "colours.h"
 #include "fonts.h"
+#include "form/tab_order.h"
+#include "form/window.h"
 #include "form_messages.h"
 #include "form_style.h"
 #include "label_drag.h"

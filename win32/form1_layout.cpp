@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "fonts.h"
+#include "form/window.h"
 #include "form_style.h"
 #include "label_drag.h"
 #include "layout.h"

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "form/controls.h"
+#include "form/twips.h"
 
 namespace win32ui {
 

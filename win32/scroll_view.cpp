@@ -26,44 +26,34 @@ LONG ScrollView::Line() const {
 void ScrollView::Fit(HWND window, SIZE content, UINT dpi, DWORD style, DWORD exStyle) {
   window_ = window;
   dpi_ = dpi;
-  content_ = content;
   scroll_ = {0, 0};
   RECT frame{};
   AdjustFrameForDpi(&frame, style, exStyle, dpi_);
   const RECT work = WorkArea();
-  const LONG roomX = (work.right - work.left) - (frame.right - frame.left);
-  const LONG roomY = (work.bottom - work.top) - (frame.bottom - frame.top);
-  // A bar appears along each side that does not fit, and takes room from
-  // the other side, which may then not fit either.
-  const int barX = SystemMetricForDpi(SM_CXVSCROLL, dpi_);
-  const int barY = SystemMetricForDpi(SM_CYHSCROLL, dpi_);
-  bool vertical = content_.cy > roomY;
-  bool horizontal = content_.cx > roomX;
-  horizontal = horizontal || (vertical && content_.cx + barX > roomX);
-  vertical = vertical || (horizontal && content_.cy + barY > roomY);
-  view_ = {std::min(content_.cx, roomX - (vertical ? barX : 0)),
-           std::min(content_.cy, roomY - (horizontal ? barY : 0))};
-  view_ = {std::max(view_.cx, LONG{1}), std::max(view_.cy, LONG{1})};
+  const form::ScreenFit fit = form::FitToRoom(
+      {static_cast<int>(content.cx), static_cast<int>(content.cy)},
+      {static_cast<int>((work.right - work.left) - (frame.right - frame.left)),
+       static_cast<int>((work.bottom - work.top) - (frame.bottom - frame.top))},
+      {SystemMetricForDpi(SM_CXVSCROLL, dpi_), SystemMetricForDpi(SM_CYHSCROLL, dpi_)});
   // Where the form fits, as it mostly does, its bars are left alone: a
   // window that never had them starts sooner.
-  const bool barsChange = vertical != vertical_ || horizontal != horizontal_;
+  const bool barsChange = fit.scrollsVertically != fit_.scrollsVertically ||
+                          fit.scrollsHorizontally != fit_.scrollsHorizontally;
+  fit_ = fit;
   for (const auto& [bar, shown, length, page] :
-       {std::tuple{SB_HORZ, horizontal, content_.cx, view_.cx},
-        std::tuple{SB_VERT, vertical, content_.cy, view_.cy}}) {
+       {std::tuple{SB_HORZ, fit_.scrollsHorizontally, fit_.content.width, fit_.view.width},
+        std::tuple{SB_VERT, fit_.scrollsVertically, fit_.content.height, fit_.view.height}}) {
     if (!shown && !barsChange) continue;
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMax = shown ? static_cast<int>(length) - 1 : 0;
+    info.nMax = shown ? length - 1 : 0;
     info.nPage = shown ? static_cast<UINT>(page) : 0;
     SetScrollInfo(window_, bar, &info, FALSE);
     if (barsChange) ShowScrollBar(window_, bar, shown);
   }
-  vertical_ = vertical;
-  horizontal_ = horizontal;
-  const LONG width = view_.cx + (vertical ? barX : 0) + (frame.right - frame.left);
-  const LONG height = view_.cy + (horizontal ? barY : 0) + (frame.bottom - frame.top);
-  SetWindowPos(window_, nullptr, 0, 0, width, height,
+  SetWindowPos(window_, nullptr, 0, 0, fit_.client.width + (frame.right - frame.left),
+               fit_.client.height + (frame.bottom - frame.top),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (barsChange ? SWP_FRAMECHANGED : 0));
 }
 
@@ -81,32 +71,30 @@ void ScrollView::KeepInWorkArea() const {
 }
 
 void ScrollView::ScrollTo(LONG x, LONG y) {
-  x = std::clamp(x, LONG{0}, std::max(LONG{0}, content_.cx - view_.cx));
-  y = std::clamp(y, LONG{0}, std::max(LONG{0}, content_.cy - view_.cy));
-  if (x == scroll_.x && y == scroll_.y) return;
+  const form::Offset to = fit_.Clamped({static_cast<int>(x), static_cast<int>(y)});
+  if (to.x == scroll_.x && to.y == scroll_.y) return;
   if (beforeScroll_) beforeScroll_();
-  const int dx = static_cast<int>(scroll_.x - x), dy = static_cast<int>(scroll_.y - y);
-  scroll_ = {x, y};
+  const int dx = static_cast<int>(scroll_.x) - to.x, dy = static_cast<int>(scroll_.y) - to.y;
+  scroll_ = {to.x, to.y};
   ScrollWindowEx(window_, dx, dy, nullptr, nullptr, nullptr, nullptr,
                  SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-  SetScrollPos(window_, SB_HORZ, static_cast<int>(x), TRUE);
-  SetScrollPos(window_, SB_VERT, static_cast<int>(y), TRUE);
+  SetScrollPos(window_, SB_HORZ, to.x, TRUE);
+  SetScrollPos(window_, SB_VERT, to.y, TRUE);
 }
 
 void ScrollView::ScrollIntoView(HWND child) {
   if (!child || GetParent(child) != window_) return;
   RECT at;
   if (!GetWindowRect(child, &at)) return;
+  // Where it lies in the whole form.
   MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&at), 2);
-  // A little of what lies around it shows too.
-  const LONG margin = MulDiv(8, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
-  const auto along = [margin](LONG offset, LONG from, LONG to, LONG view) {
-    if (from < 0) return offset + from - margin;
-    if (to > view) return offset + std::min(to - view + margin, from);
-    return offset;
-  };
-  ScrollTo(along(scroll_.x, at.left, at.right, view_.cx),
-           along(scroll_.y, at.top, at.bottom, view_.cy));
+  OffsetRect(&at, scroll_.x, scroll_.y);
+  const int margin = MulDiv(form::kIntoViewMargin, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
+  const form::Offset to = fit_.Showing({static_cast<int>(scroll_.x), static_cast<int>(scroll_.y)},
+                                       {static_cast<int>(at.left), static_cast<int>(at.top),
+                                        static_cast<int>(at.right), static_cast<int>(at.bottom)},
+                                       margin);
+  ScrollTo(to.x, to.y);
 }
 
 void ScrollView::Scroll(int bar, WORD request) {
@@ -149,7 +137,7 @@ void ScrollView::Scroll(int bar, WORD request) {
 }
 
 bool ScrollView::Wheel(int delta) {
-  if (view_.cy >= content_.cy) return false;
+  if (!fit_.scrollsVertically) return false;
   UINT lines = 3;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   ScrollTo(scroll_.x, scroll_.y - MulDiv(delta, static_cast<int>(lines * Line()), WHEEL_DELTA));

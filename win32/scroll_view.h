@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include "form/screen_fit.h"
+
 namespace win32ui {
 
 class ScrollView {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "form/boxes.h"
 #include "form/controls.h"
 
 namespace form {

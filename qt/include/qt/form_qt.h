@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "form/controls.h"
+#include "form/twips.h"
 
 namespace qtui {
 

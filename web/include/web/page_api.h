@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "form/colour_rules.h"
 #include "form/commands.h"
 #include "form/controls.h"
 
