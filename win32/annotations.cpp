@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "form/boxes.h"
 #include "form/window.h"
 #include "win32/utf.h"
 

@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "form/controls.h"
+#include "form/boxes.h"
 #include "win32/handles.h"
 
 struct IAccPropServices;

@@ -44,10 +44,8 @@ class ScrollView {
   std::function<void()> beforeScroll_;
   HWND window_ = nullptr;
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
-  SIZE content_{};                              // the whole form
-  SIZE view_{};                                 // the part of it that the window shows
-  POINT scroll_{};                              // where that part begins
-  bool vertical_ = false, horizontal_ = false;  // the bars shown
+  form::ScreenFit fit_;
+  POINT scroll_{};  // where the shown part begins
 };
 
 }  // namespace win32ui
