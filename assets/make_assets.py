@@ -5,9 +5,11 @@ Run from anywhere: /usr/bin/python3 assets/make_assets.py (needs Debian's
 python3-pil and fonts-dejavu-core). Writes, beside this script:
   banner.jpg (826 x 65) and banner@2x.jpg (1652 x 130): the TORMEL VOVOV word
       mark centred on white;
-  icon-16.png, icon-32.png, icon-64.png, icon-256.png (24-bit RGB; the
-      larger ones serve screens at twice the density) and quilora.svg, all of
-      the same drawing. make_ico.py packs the Windows icon from them at build
+  icon-16.png, icon-32.png, icon-64.png, icon-192.png, icon-256.png,
+      icon-512.png (24-bit RGB; the larger ones serve screens at twice the
+      density and the page's installed app), icon-maskable-512.png (the
+      drawing inside a launcher's mask) and quilora.svg, all of the same
+      drawing. make_ico.py packs the Windows icon from them at build
       time.
 """
 import os
@@ -63,11 +65,16 @@ def icon_shapes(size):
     return shapes
 
 
-def icon(size):
+def icon(size, safe=1.0):
+    """The icon; with safe below 1, drawn that much smaller on its own
+    background, so that a launcher's round or rounded mask cuts nothing."""
     big = size * SUPERSAMPLE
-    img = Image.new("RGB", (big, big))
+    inner = round(big * safe)
+    offset = (big - inner) // 2
+    img = Image.new("RGB", (big, big), NAVY)
     d = ImageDraw.Draw(img)
-    for kind, box, colour in icon_shapes(big):
+    for kind, box, colour in icon_shapes(inner):
+        box = tuple(v + offset for v in box)
         if kind == "rect":
             d.rectangle(box, fill=colour)
         else:
@@ -92,8 +99,10 @@ def main():
     banner(1).save(os.path.join(HERE, "banner.jpg"), quality=92, optimize=True)
     banner(2).save(os.path.join(HERE, "banner@2x.jpg"), quality=92, optimize=True)
     for name, size in (("icon-16.png", 16), ("icon-32.png", 32), ("icon-64.png", 64),
-                       ("icon-256.png", 256)):
+                       ("icon-192.png", 192), ("icon-256.png", 256), ("icon-512.png", 512)):
         icon(size).save(os.path.join(HERE, name), optimize=True)
+    # A maskable icon keeps its drawing inside the central circle of 80 %.
+    icon(512, safe=0.7).save(os.path.join(HERE, "icon-maskable-512.png"), optimize=True)
     with open(os.path.join(HERE, "quilora.svg"), "w") as f:
         f.write(svg())
 

@@ -177,11 +177,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter, "mix", "BM_CalculateMix", "BM_NaiveMix", 0.35);
+  // Both round through a library; Calculate must stay the faster.
+  PrintRatio(reporter, "mix", "BM_CalculateMix", "BM_NaiveMix", 1.0);
   PrintRatio(reporter, "road", "BM_Calculate", "BM_Naive", 1.0);
   for (int shape = 0; shape < 3; ++shape) {
     if (const double* ms = reporter.Find("BM_CalculatePaste/" + std::to_string(shape))) {
-      std::printf("10 MB (%s): Calculate %.2f ms\n", kPasteNames[shape], *ms);
+      std::printf("10 MB (%s): Calculate %.2f ms (target < 10 ms)\n", kPasteNames[shape], *ms);
     }
   }
   benchmark::Shutdown();

@@ -9,36 +9,37 @@
 // OK usable, the module instantiated.
 //   node bench/web_load.mjs SITE_DIR [LOADS]
 // Prints medians and ratios; figures only, nothing is gated.
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch, serve } from '../tests/web/harness.mjs';
 
 const [siteDir, loadsArgument] = process.argv.slice(2);
 const kLoads = Number(loadsArgument ?? 30);
-const kImages = ['banner.jpg', 'banner@2x.jpg', 'icon-32.png'];
+// The site's files by their names without the digest ("banner.jpg").
+const assets = Object.fromEntries(readdirSync(join(siteDir, 'assets'))
+  .map((n) => [n.replace(/\.[0-9a-f]{10}\./, '.'), `assets/${n}`]));
+const kImages = ['banner.jpg', 'banner@2x.jpg', 'icon-32.png'].map((n) => assets[n]);
 
 const folders = [];
-function folder(files) {
+function folder(files, copies) {
   const dir = mkdtempSync(join(tmpdir(), 'quilora-bench-'));
+  mkdirSync(join(dir, 'assets'));
   for (const [name, text] of Object.entries(files)) writeFileSync(join(dir, name), text);
-  for (const name of kImages) copyFileSync(join(siteDir, name), join(dir, name));
+  for (const name of copies) copyFileSync(join(siteDir, name), join(dir, name));
   folders.push(dir);
   return dir;
 }
 const page = readFileSync(join(siteDir, 'index.html'), 'utf8');
 const staticDir = folder({
   'index.html': page.split('\n').filter((l) => !/<script |rel="preload"/.test(l)).join('\n'),
-  'style.css': readFileSync(join(siteDir, 'style.css')),
-  'quilora.svg': readFileSync(join(siteDir, 'quilora.svg')),
-  'manifest.webmanifest': readFileSync(join(siteDir, 'manifest.webmanifest')),
-});
+}, ['_headers', 'manifest.webmanifest', ...Object.values(assets).filter((n) => !/\.(js|wasm)$/.test(n))]);
 const imagesDir = folder({ 'index.html': `<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>Images</title>
-<link rel="icon" href="icon-32.png" sizes="32x32"></head>
-<body><img src="banner.jpg" srcset="banner.jpg 1x, banner@2x.jpg 2x" width="826" height="65" alt="">
+<link rel="icon" href="${kImages[2]}" sizes="32x32"></head>
+<body><img src="${kImages[0]}" srcset="${kImages[0]} 1x, ${kImages[1]} 2x" width="826" height="65" alt="">
 <p>A bare page with the same images.</p></body></html>
-` });
+` }, ['_headers', ...kImages]);
 
 const kinds = { quilora: siteDir, static: staticDir, images: imagesDir };
 const servers = {};

@@ -32,10 +32,13 @@ std::vector<SizingField> FaultCauses(const SizingInputs& in, ArithmeticFault fau
 }  // namespace
 
 CalculationOutcome Calculate(std::span<const std::string_view, kSizingFieldCount> texts) {
-  SizingInputs in;
-  for (std::size_t i = 0; i < kSizingFieldCount; ++i)
-    in.*kSizingFields[i].value = ReadNumber(texts[i]);
   CalculationOutcome outcome;
+  SizingInputs& in = outcome.Inputs;
+  for (std::size_t i = 0; i < kSizingFieldCount; ++i) {
+    const NumberRead read = ReadLeadingNumber(texts[i]);
+    in.*kSizingFields[i].value = read.value;
+    outcome.ReadLengths[i] = read.length;
+  }
   auto fail = [&](ArithmeticFault fault, CalculationPhase phase, std::vector<SizingField> causes) {
     outcome.Fault = fault;
     outcome.FaultPhase = phase;

@@ -10,6 +10,7 @@
 #include "form/boxes.h"
 #include "form/controls.h"
 #include "form/fault_message.h"
+#include "form/json_text.h"
 #include "form/twips.h"
 
 namespace {
@@ -47,19 +48,6 @@ std::string ShellQuoted(std::string_view text) {
   return quoted + "'";
 }
 
-std::string JsonQuoted(std::string_view text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    if (c == '\n') {
-      quoted += "\\n";
-      continue;
-    }
-    quoted += c;  // UTF-8 passes through; no other control characters occur
-  }
-  return quoted + "\"";
-}
-
 void PrintShell() {
   for (const Fact& f : Facts()) {
     std::printf("QUILORA_%.*s=%s\n", static_cast<int>(f.name.size()), f.name.data(),
@@ -79,14 +67,15 @@ void PrintJson() {
   for (const Fact& f : Facts()) {
     std::string key(f.name);
     for (char& c : key) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    std::printf("  %s: %s,\n", JsonQuoted(key).c_str(), JsonQuoted(f.value).c_str());
+    std::printf("  %s: %s,\n", form::JsonQuoted(key).c_str(), form::JsonQuoted(f.value).c_str());
   }
   std::printf("  \"boxes\": [");
   const auto& boxes = form::kBoxes;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     std::printf("%s{\"caption\": %s, \"unit\": %s, \"spoken_unit\": %s}", i ? ", " : "",
-                JsonQuoted(boxes[i].Caption()).c_str(), JsonQuoted(boxes[i].Unit()).c_str(),
-                JsonQuoted(boxes[i].SpokenUnit()).c_str());
+                form::JsonQuoted(boxes[i].Caption()).c_str(),
+                form::JsonQuoted(boxes[i].Unit()).c_str(),
+                form::JsonQuoted(boxes[i].SpokenUnit()).c_str());
   }
   std::printf("]\n}\n");
 }

@@ -173,6 +173,28 @@ INSTANTIATE_TEST_SUITE_P(
                     .fault = kOverflow,
                     .phase = kBattery}));
 
+// What was read from each box and where its reading stopped come back with
+// the results, so that the rest of a text can be looked at without reading
+// it again; a fault does not lose them.
+TEST(Calculate, HandsBackWhatItRead) {
+  const calc_test::Texts texts = {"100 W", "1,5", "5 h", " 12V", "3", "5e1 %"};
+  for (const bool fails : {false, true}) {
+    calc_test::Texts t = texts;
+    if (fails) t[2] = "\xD9\xA1\xD9\xA2";  // Arabic-Indic digits, no number
+    const calc::CalculationOutcome out = calc_test::Calculate(t);
+    EXPECT_EQ(fails, out.Fault.has_value());
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const calc::NumberRead read = calc::ReadLeadingNumber(t[i]);
+      EXPECT_EQ(read.value, out.Inputs.*calc::kSizingFields[i].value) << t[i];
+      EXPECT_EQ(read.length, out.ReadLengths[i]) << t[i];
+    }
+    EXPECT_EQ(1.0, out.Inputs.WorkingTime);
+    EXPECT_EQ(1u, out.ReadLengths[1]);
+    EXPECT_EQ(50.0, out.Inputs.BatteryDod);
+    EXPECT_EQ(4u, out.ReadLengths[5]);
+  }
+}
+
 TEST(ComputeVovovPanel, KeepsTheOrderOfSteps) {
   // Dividing and multiplying by the voltage, and the two factors one after
   // the other, fix the last bits of the result.

@@ -34,22 +34,25 @@ TEST_P(FormatNumberTable, GivesTheGeneralForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FormatNumberTable,
-    ::testing::Values(FormatCase{0.0, "0"}, FormatCase{-0.0, "0"}, FormatCase{250.0, "250"},
-                      FormatCase{-250.0, "-250"}, FormatCase{188.49999999999997, "188.5"},
-                      FormatCase{333.3333333333333, "333.333333333333"},
-                      FormatCase{670.2222222222224, "670.222222222222"}, FormatCase{0.1, "0.1"},
-                      FormatCase{0.0001, "0.0001"}, FormatCase{0.00001, "1E-05"},
-                      FormatCase{0.000012345, "1.2345E-05"},
-                      FormatCase{123456789012345.0, "123456789012345"},
-                      FormatCase{999999999999999.0, "999999999999999"},
-                      // Rounds to 16 digits, so it turns to exponent form.
-                      FormatCase{999999999999999.5, "1E+15"}, FormatCase{1e15, "1E+15"},
-                      FormatCase{1.5e15, "1.5E+15"}, FormatCase{1.885e300, "1.885E+300"},
-                      FormatCase{std::numeric_limits<double>::max(), "1.79769313486232E+308"},
-                      FormatCase{std::numeric_limits<double>::denorm_min(),
-                                 "4.94065645841247E-324"},
-                      FormatCase{std::numeric_limits<double>::min(), "2.2250738585072E-308"},
-                      FormatCase{-1e-300, "-1E-300"}, FormatCase{1.0 / 3.0, "0.333333333333333"}));
+    ::testing::Values(
+        FormatCase{0.0, "0"}, FormatCase{-0.0, "0"}, FormatCase{250.0, "250"},
+        FormatCase{-250.0, "-250"}, FormatCase{188.49999999999997, "188.5"},
+        FormatCase{333.3333333333333, "333.333333333333"},
+        FormatCase{670.2222222222224, "670.222222222222"}, FormatCase{0.1, "0.1"},
+        FormatCase{0.0001, "0.0001"}, FormatCase{0.00001, "1E-05"},
+        FormatCase{0.000012345, "1.2345E-05"}, FormatCase{123456789012345.0, "123456789012345"},
+        FormatCase{999999999999999.0, "999999999999999"},
+        // Rounds to 16 digits, so it turns to exponent form.
+        FormatCase{999999999999999.5, "1E+15"}, FormatCase{1e15, "1E+15"},
+        FormatCase{1.5e15, "1.5E+15"}, FormatCase{1.885e300, "1.885E+300"},
+        FormatCase{std::numeric_limits<double>::max(), "1.79769313486232E+308"},
+        FormatCase{std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+        FormatCase{std::numeric_limits<double>::min(), "2.2250738585072E-308"},
+        FormatCase{-1e-300, "-1E-300"}, FormatCase{1.0 / 3.0, "0.333333333333333"},
+        // The exponent form starts below 1E-4 as rounded to 15 digits.
+        FormatCase{9.999999999999999e-05, "0.0001"},
+        FormatCase{9.99999999999994e-05, "9.99999999999994E-05"}, FormatCase{-0.00001, "-1E-05"},
+        FormatCase{1e16, "1E+16"}, FormatCase{12345678901234567890.0, "1.23456789012346E+19"}));
 
 // The C library's printf is an independent implementation of the same form.
 TEST(FormatNumber, AgreesWithPrintfOverRandomBitPatterns) {

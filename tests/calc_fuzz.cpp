@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes, split into six box texts, must read and
-// calculate without a crash, the outcome must be one of its legal shapes, and
-// formatting must agree with printf.
+// calculate without a crash, the outcome must be one of its legal shapes,
+// reading must agree with strtod and formatting with printf.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,41 @@ void CheckFormatAgainstPrintf(double value) {
   Check(calc::FormatNumber(value) == expected);
 }
 
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The C library's strtod rounds correctly too, by a route of its own. It
+// reads the same number once the blanks, which the reader skips wherever they
+// stand, are taken out and a D exponent is written as an E. It also reads
+// hexadecimal, "inf" and "nan", which the reader does not: texts whose number
+// begins with anything but a digit or a point are left to the other checks.
+void CheckReadAgainstStrtod(std::string_view text, double value) {
+  std::string plain;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    plain += c == 'd' || c == 'D' ? 'e' : c;
+  }
+  const std::size_t first = !plain.empty() && (plain[0] == '+' || plain[0] == '-') ? 1 : 0;
+  if (first < plain.size()) {
+    const char c = plain[first];
+    if (!((c >= '0' && c <= '9') || c == '.')) return;
+    if (c == '0' && first + 1 < plain.size() && (plain[first + 1] | 0x20) == 'x') return;
+  }
+  Check(SameBits(std::strtod(plain.c_str(), nullptr), value));
+}
+
+// Where the reading stopped: the text up to there reads the same, and the
+// reading did not stop at a blank.
+void CheckReadLength(std::string_view text, const calc::NumberRead& read) {
+  Check(read.length <= text.size());
+  Check(SameBits(calc::ReadNumber(text.substr(0, read.length)), read.value));
+  if (read.length < text.size()) {
+    const char next = text[read.length];
+    Check(next != ' ' && next != '\t' && next != '\n' && next != '\r');
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,6 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& text : box) {
     const double v = calc::ReadNumber(text);
     Check(!std::isnan(v));
+    CheckReadAgainstStrtod(text, v);
+    const calc::NumberRead read = calc::ReadLeadingNumber(text);
+    Check(SameBits(read.value, v));
+    CheckReadLength(text, read);
     CheckFormatAgainstPrintf(v);
   }
   // The first eight bytes as a double reach every bit pattern.
@@ -61,6 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const calc::CalculationOutcome out = calc::Calculate(box);
+  for (std::size_t i = 0; i < box.size(); ++i) {
+    const calc::NumberRead read = calc::ReadLeadingNumber(box[i]);
+    Check(SameBits(out.Inputs.*calc::kSizingFields[i].value, read.value));
+    Check(out.ReadLengths[i] == read.length);
+  }
   Check(out.Fault.has_value() == out.FaultPhase.has_value());
   if (!out.Fault) {
     Check(out.VovovPanelText && out.BatteryCapacityText);

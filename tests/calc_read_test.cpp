@@ -226,6 +226,38 @@ std::vector<ReadCase> HugeCases() {
 
 INSTANTIATE_TEST_SUITE_P(Huge, ReadNumberTable, ::testing::ValuesIn(HugeCases()));
 
+// Where the reading stops: the rest of the text is not part of the number.
+struct LengthCase {
+  std::string text;
+  std::size_t length;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << Shown(c.text); }
+
+class ReadLeadingNumberTable : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(ReadLeadingNumberTable, StopsWhereTheNumberEnds) {
+  const std::string& text = GetParam().text;
+  const calc::NumberRead read = calc::ReadLeadingNumber(text);
+  EXPECT_EQ(GetParam().length, read.length) << "text: " << Shown(text);
+  EXPECT_TRUE(SameBits(calc::ReadNumber(text), read.value)) << "text: " << Shown(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, ReadLeadingNumberTable,
+    ::testing::Values(LengthCase{"", 0}, LengthCase{"100", 3}, LengthCase{"12V", 2},
+                      // Blanks after the digits belong to the number.
+                      LengthCase{"12 V", 3}, LengthCase{" -1.5e3x", 7}, LengthCase{"1,5", 1},
+                      LengthCase{"1.5.3", 3}, LengthCase{"1'000", 1}, LengthCase{"abc", 0},
+                      LengthCase{"  abc", 2}, LengthCase{"- x", 2}, LengthCase{".,5", 1},
+                      LengthCase{"1e", 2}, LengthCase{"1 e + 5 %", 8}, LengthCase{"e5", 0},
+                      LengthCase{"1\xC2\xA0"
+                                 "000",
+                                 1},
+                      LengthCase{"\xD9\xA1\xD9\xA2", 0},
+                      LengthCase{std::string(3'000'000, '7') + ",5", 3'000'000},
+                      LengthCase{"1" + std::string(3'000'000, ' ') + "x", 3'000'001}));
+
 TEST(ReadNumber, IgnoresTheLocale) {
   const char* previous = std::setlocale(LC_ALL, nullptr);
   const std::string saved = previous ? previous : "C";

@@ -106,7 +106,7 @@ class FixedColourTable : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(FixedColourTable, KeepsItOnlyWhereItReachesWhatTextOfItsSizeNeeds) {
   const ColourCase& c = GetParam();
-  EXPECT_EQ(web::ShowsFixedColour(c.label.control(), c.background), c.keepsFixedColour);
+  EXPECT_EQ(web::ShowsFixedColourOnPage(c.label.control(), c.background), c.keepsFixedColour);
 }
 
 constexpr form::ControlId kNote = form::Id("Label24", form::Kind::Label);

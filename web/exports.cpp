@@ -58,7 +58,7 @@ EMSCRIPTEN_KEEPALIVE double quilora_read_number(std::uint32_t box) {
 // Whether the control of the table's row shows its fixed colour on a
 // background of 0xRRGGBB: 1, or 0 when its fallback role takes its place.
 EMSCRIPTEN_KEEPALIVE int quilora_shows_fixed_colour(std::uint32_t row, std::uint32_t background) {
-  return row < form::kControlCount && web::ShowsFixedColour(form::kControls[row], background);
+  return row < form::kControlCount && web::ShowsFixedColourOnPage(form::kControls[row], background);
 }
 
 }  // extern "C"

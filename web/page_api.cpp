@@ -1,7 +1,6 @@
 #include "web/page_api.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 namespace web {
@@ -13,25 +12,7 @@ void AppendField(std::string& answer, std::string_view field) {
   answer += field;
 }
 
-// "Vovov Panel 188.5 W, Battery Capacity 333.333333333333 AH": the result
-// boxes' last texts, as a screen reader should hear them after OK.
-std::string Spoken(const form::Command& done) {
-  if (done.report) return "";  // the alert dialog is read instead
-  std::string spoken;
-  for (const std::size_t box : {form::kPanelBox, form::kBatteryBox}) {
-    std::optional<std::string_view> text;
-    for (const form::BoxChange& c : done.changes) {
-      if (c.box == box && c.change == form::Change::SetText) text = c.text;
-    }
-    if (!text) continue;
-    if (!spoken.empty()) spoken += ", ";
-    spoken += std::string(form::kBoxes[box].Caption()) + ' ' + std::string(*text) + ' ' +
-              std::string(form::kBoxes[box].Unit());
-  }
-  return spoken;
-}
-
-std::string Answer(const form::Command& done, std::string_view spoken) {
+std::string Answer(const form::Command& done) {
   std::string answer;
   AppendField(answer, std::to_string(done.changes.size()));
   for (const form::BoxChange& c : done.changes) {
@@ -40,7 +21,7 @@ std::string Answer(const form::Command& done, std::string_view spoken) {
     AppendField(answer, c.text);
   }
   AppendField(answer, done.report.value_or(""));
-  AppendField(answer, spoken);
+  AppendField(answer, done.announcement.value_or(""));
   return answer;
 }
 
@@ -58,19 +39,16 @@ std::string_view ChangeName(form::Change change) {
   return "";
 }
 
-std::string OkAnswer(form::BoxTexts boxes) {
-  const form::Command done = form::Ok(boxes);
-  return Answer(done, Spoken(done));
-}
+std::string OkAnswer(form::BoxTexts boxes) { return Answer(form::Ok(boxes)); }
 
-std::string ClearAnswer() { return Answer(form::Clear(), ""); }
+std::string ClearAnswer() { return Answer(form::Clear()); }
 
 double NeededContrast(const form::ControlSpec& control) {
   const bool large = control.font.points >= 18 || (control.font.bold && control.font.points >= 14);
   return std::max(control.contrast, large ? form::kLargeTextContrast : form::kTextContrast);
 }
 
-bool ShowsFixedColour(const form::ControlSpec& control, std::uint32_t background) {
+bool ShowsFixedColourOnPage(const form::ControlSpec& control, std::uint32_t background) {
   return control.foreground.source == form::Colour::Source::Rgb &&
          form::ContrastRatio(control.foreground.rgb, background) >= NeededContrast(control);
 }

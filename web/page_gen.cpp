@@ -16,6 +16,7 @@
 
 #include "form/boxes.h"
 #include "form/controls.h"
+#include "form/json_text.h"
 #include "form/tab_order.h"
 #include "form/twips.h"
 
@@ -238,6 +239,11 @@ std::string Html() {
        << "\">\n"
        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
        << "<meta name=\"color-scheme\" content=\"light dark\">\n"
+       << "<meta name=\"description\" content=\"" << Escaped(QUILORA_DESCRIPTION) << "\">\n"
+       << "<meta name=\"theme-color\" content=\"#FFFFFF\" "
+          "media=\"(prefers-color-scheme: light)\">\n"
+       << "<meta name=\"theme-color\" content=\"#121212\" "
+          "media=\"(prefers-color-scheme: dark)\">\n"
        << "<title>" << Escaped(form::kTitle) << "</title>\n"
        << "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
        << "<link rel=\"icon\" href=\"icon-32.png\" sizes=\"32x32\">\n"
@@ -274,7 +280,12 @@ std::string Css() {
       << "#Form1>*{position:absolute;box-sizing:border-box;margin:0;padding:0}\n"
       << ".label{overflow:hidden;font-weight:normal;line-height:normal;white-space:pre-wrap}\n"
       << ".fits{white-space:nowrap;width:auto!important;height:auto!important}\n"
-      << ".frame{background:transparent}\n"
+      // A frame lies in front of some controls inside it, as in the window;
+      // only its line takes clicks, so that they reach those controls (a
+      // caption focuses its box).
+      << ".frame{background:transparent;clip-path:polygon(evenodd,0 0,100% 0,100% 100%,0 100%,0 0,"
+         "1px 1px,1px calc(100% - 1px),calc(100% - 1px) calc(100% - 1px),calc(100% - 1px) 1px,"
+         "1px 1px)}\n"
       << "#Form1>input{padding:1px 3px}\n"
       << "#Form1>button:disabled{cursor:progress}\n"
       << "#Picture1{overflow:hidden;border:2px inset}\n"
@@ -328,25 +339,23 @@ std::string Css() {
 
 std::string Manifest() {
   std::ostringstream json;
-  json << "{\n  \"name\": \"" << QUILORA_APP_NAME << "\",\n  \"short_name\": \"" << QUILORA_APP_NAME
-       << "\",\n  \"description\": \"" << QUILORA_DESCRIPTION << "\",\n  \"id\": \"./\",\n"
+  json << "{\n  \"name\": " << form::JsonQuoted(QUILORA_APP_NAME)
+       << ",\n  \"short_name\": " << form::JsonQuoted(QUILORA_APP_NAME)
+       << ",\n  \"description\": " << form::JsonQuoted(QUILORA_DESCRIPTION)
+       << ",\n  \"id\": \"./\",\n"
        << "  \"start_url\": \"./\",\n  \"scope\": \"./\",\n  \"display\": \"standalone\",\n"
        << "  \"background_color\": \"#FFFFFF\",\n  \"theme_color\": \"#FFFFFF\",\n"
        << "  \"icons\": [\n"
        << "    {\"src\": \"icon-64.png\", \"sizes\": \"64x64\", \"type\": \"image/png\"},\n"
+       << "    {\"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\"},\n"
        << "    {\"src\": \"icon-256.png\", \"sizes\": \"256x256\", \"type\": \"image/png\"},\n"
+       << "    {\"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\"},\n"
+       << "    {\"src\": \"icon-maskable-512.png\", \"sizes\": \"512x512\", \"type\": "
+          "\"image/png\", "
+          "\"purpose\": \"maskable\"},\n"
        << "    {\"src\": \"quilora.svg\", \"sizes\": \"any\", \"type\": \"image/svg+xml\"}\n"
        << "  ]\n}\n";
   return json.str();
-}
-
-std::string Json(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;  // UTF-8 passes through; the texts hold no control characters
-  }
-  return out + '"';
 }
 
 std::string_view KindName(Kind kind) {
@@ -368,20 +377,20 @@ std::string_view KindName(Kind kind) {
 // The description itself, for the page's tests to hold the page against.
 std::string Table() {
   std::ostringstream json;
-  json << "{\n  \"title\": " << Json(form::kTitle)
-       << ",\n  \"faultTitle\": " << Json(form::kFaultTitle)
-       << ",\n  \"bannerName\": " << Json(form::kBannerName)
+  json << "{\n  \"title\": " << form::JsonQuoted(form::kTitle)
+       << ",\n  \"faultTitle\": " << form::JsonQuoted(form::kFaultTitle)
+       << ",\n  \"bannerName\": " << form::JsonQuoted(form::kBannerName)
        << ",\n  \"twipsPerPixel\": " << kTwipsPerCssPixel
        << ",\n  \"client\": {\"width\": " << form::kClientWidthTwips
        << ", \"height\": " << form::kClientHeightTwips << "},\n  \"controls\": [";
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     const ControlSpec& c = form::kControls[row];
-    json << (row ? "," : "") << "\n    {\"name\": " << Json(c.name) << ", \"kind\": \""
-         << KindName(c.kind) << "\", \"left\": " << c.twips.left << ", \"top\": " << c.twips.top
-         << ", \"width\": " << c.twips.width << ", \"height\": " << c.twips.height
-         << ", \"text\": " << Json(c.text) << ", \"family\": " << Json(c.font.family)
-         << ", \"points\": " << c.font.points << ", \"bold\": " << (c.font.bold ? "true" : "false")
-         << ", \"contrast\": " << c.contrast
+    json << (row ? "," : "") << "\n    {\"name\": " << form::JsonQuoted(c.name)
+         << ", \"kind\": " << form::JsonQuoted(KindName(c.kind)) << ", \"left\": " << c.twips.left
+         << ", \"top\": " << c.twips.top << ", \"width\": " << c.twips.width
+         << ", \"height\": " << c.twips.height << ", \"text\": " << form::JsonQuoted(c.text)
+         << ", \"family\": " << form::JsonQuoted(c.font.family) << ", \"points\": " << c.font.points
+         << ", \"bold\": " << (c.font.bold ? "true" : "false") << ", \"contrast\": " << c.contrast
          << ", \"autoSize\": " << (c.autoSize ? "true" : "false")
          << ", \"centred\": " << (c.align == form::Align::Centre ? "true" : "false")
          << ", \"fixed\": ";
@@ -394,17 +403,18 @@ std::string Table() {
   }
   json << "\n  ],\n  \"tabOrder\": [";
   for (std::size_t i = 0; i < form::kTabOrder.size(); ++i) {
-    json << (i ? ", " : "") << Json(form::kTabOrder[i].control().name);
+    json << (i ? ", " : "") << form::JsonQuoted(form::kTabOrder[i].control().name);
   }
   json << "],\n  \"boxes\": [";
   for (std::size_t i = 0; i < form::kBoxes.size(); ++i) {
     const form::BoxSpec& b = form::kBoxes[i];
-    json << (i ? ", " : "") << "\n    {\"box\": " << Json(b.box.control().name)
-         << ", \"caption\": " << Json(b.Caption()) << ", \"unit\": " << Json(b.Unit()) << '}';
+    json << (i ? ", " : "") << "\n    {\"box\": " << form::JsonQuoted(b.box.control().name)
+         << ", \"caption\": " << form::JsonQuoted(b.Caption())
+         << ", \"unit\": " << form::JsonQuoted(b.Unit()) << '}';
   }
-  json << "\n  ],\n  \"ok\": " << Json(form::kOkButton.control().name)
-       << ", \"clear\": " << Json(form::kClearButton.control().name)
-       << ", \"banner\": " << Json(form::kBanner.control().name) << "\n}\n";
+  json << "\n  ],\n  \"ok\": " << form::JsonQuoted(form::kOkButton.control().name)
+       << ", \"clear\": " << form::JsonQuoted(form::kClearButton.control().name)
+       << ", \"banner\": " << form::JsonQuoted(form::kBanner.control().name) << "\n}\n";
   return json.str();
 }
 

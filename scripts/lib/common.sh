@@ -15,6 +15,7 @@ QUILORA_PACKAGES=(
 # Packages that the tests and benchmarks add.
 QUILORA_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
+  nlohmann-json3-dev
   xvfb xauth x11-utils xdotool wmctrl imagemagick
   weston sway openbox mutter libglib2.0-bin xwayland
   at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi

@@ -5,8 +5,8 @@
 QUILORA_WEB_BUILD=${QUILORA_WEB_BUILD:-$QUILORA_ROOT/build-web}
 QUILORA_WEB_TESTS=$QUILORA_ROOT/tests/web
 
-# Packages to build the page (emscripten brings Node), and to serve it.
-QUILORA_WEB_PACKAGES=(emscripten cmake make python3)
+# Packages to build the page and to serve it (emscripten brings Node).
+QUILORA_WEB_PACKAGES=(emscripten cmake make)
 # Packages that the page's tests add: GoogleTest's sources for the
 # calculation's tests under Node, the browser, npm.
 QUILORA_WEB_TEST_PACKAGES=(googletest chromium)

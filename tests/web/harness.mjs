@@ -4,17 +4,19 @@ import { fork } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
-// Serves `folder` (serve.mjs); `stats` counts the requests answered and the
-// bytes sent.
-export async function serve(folder) {
-  const stats = { bytes: 0, requests: 0 };
-  const child = fork(fileURLToPath(new URL('serve.mjs', import.meta.url)), [folder]);
+// Serves `folder` (serve.mjs) as a host should, or with kind "plain" as a
+// host that sends no caching rules; `stats` counts the requests answered and
+// the bytes sent, and `log` holds every response's path, status and bytes.
+export async function serve(folder, kind = 'host') {
+  const stats = { bytes: 0, requests: 0, log: [] };
+  const child = fork(fileURLToPath(new URL('serve.mjs', import.meta.url)), [folder, kind]);
   const port = await new Promise((resolve, reject) => {
     child.on('message', (m) => {
       if (m.port) resolve(m.port);
       if (m.bytes !== undefined) {
         stats.bytes += m.bytes;
         stats.requests += 1;
+        stats.log.push(m);
       }
     });
     child.on('exit', () => reject(new Error('the server stopped')));

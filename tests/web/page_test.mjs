@@ -2,11 +2,14 @@
 // and the native build's answers:
 //   node page_test.mjs SITE_DIR TABLE.json NATIVE_ORACLE
 // Each check prints its name; any failure makes the exit status 1.
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync }
+  from 'node:fs';
+import { request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { launch, launchPersistent, serve } from './harness.mjs';
 
 const [siteDir, tablePath, oracle] = process.argv.slice(2);
@@ -60,6 +63,13 @@ async function check(name, body) {
 }
 function expect(condition, message) {
   if (!condition) throw new Error(message);
+}
+// Polls `probe` until it gives true; fails after `ms`.
+async function until(probe, ms, what) {
+  for (const end = Date.now() + ms; !(await probe());) {
+    if (Date.now() > end) throw new Error(`${what}: not within ${ms} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
 }
 function equal(actual, expected, what) {
   const a = JSON.stringify(actual), e = JSON.stringify(expected);
@@ -153,7 +163,8 @@ for (const scale of [1, 2]) {
     const banner = await page.$eval(`#${table.banner} img`, (img) => {
       const box = img.parentElement.getBoundingClientRect(), r = img.getBoundingClientRect();
       return [r.left - box.left - img.parentElement.clientLeft, r.top - box.top -
-        img.parentElement.clientTop, r.width, r.height, img.currentSrc.split('/').pop()];
+        img.parentElement.clientTop, r.width, r.height,
+        img.currentSrc.split('/').pop().replace(/\.[0-9a-f]{10}\./, '.')];
     });
     equal(banner, [0, 0, 826, 65, scale === 2 ? 'banner@2x.jpg' : 'banner.jpg'], 'banner picture');
     await context.close();
@@ -204,6 +215,22 @@ await check('focus starts in the first box; Tab walks the described order', asyn
   equal(order, table.tabOrder, 'Tab order');
   await context.close();
 });
+await check('clicking any caption focuses its box', async () => {
+  const { context, page } = await open();
+  const focused = [];
+  for (const b of table.boxes) {
+    const point = await page.$eval(`label[for="${b.box}"]`, (label) => {
+      document.getElementById('Picture1').focus();
+      const r = label.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    await page.mouse.click(point.x, point.y);
+    focused.push(await page.evaluate(() => document.activeElement.id));
+  }
+  equal(focused, table.boxes.map((b) => b.box), 'the focus after clicking each caption');
+  await context.close();
+});
+
 
 // Typed through the keyboard, then OK pressed with Enter on the focused
 // button, and for one case with Space.
@@ -425,6 +452,219 @@ await check('installable, and after one visit it opens and calculates offline', 
     rmSync(profile, { recursive: true, force: true });
   }
 });
+
+await check('the installed app\'s icons (192, 512, maskable), theme colour and description', async () => {
+  const { context, page } = await open();
+  const head = await page.evaluate(() => ({
+    description: document.querySelector('meta[name="description"]')?.content ?? '',
+    themes: [...document.querySelectorAll('meta[name="theme-color"]')].map((m) => m.content),
+    manifest: document.querySelector('link[rel="manifest"]').href,
+  }));
+  expect(head.description.length >= 20, `description: "${head.description}"`);
+  expect(head.themes.length > 0 && head.themes.every((c) => /^#[0-9A-F]{6}$/i.test(c)),
+    `theme colours: ${head.themes}`);
+  const manifest = await (await page.request.get(head.manifest)).json();
+  const icons = [];
+  for (const icon of manifest.icons.filter((i) => i.type === 'image/png')) {
+    const size = await page.evaluate(async (src) => {
+      const image = await createImageBitmap(await (await fetch(src)).blob());
+      return `${image.width}x${image.height}`;
+    }, new URL(icon.src, head.manifest).href);
+    icons.push(`${icon.sizes} ${icon.purpose ?? 'any'}${size === icon.sizes ? '' : ` drawn ${size}`}`);
+  }
+  for (const want of ['192x192 any', '512x512 any', '512x512 maskable']) {
+    expect(icons.includes(want), `no ${want} icon among ${icons.join(', ')}`);
+  }
+  expect(icons.every((i) => !i.includes('drawn')), `icons of another size: ${icons.join(', ')}`);
+  await context.close();
+});
+
+// One request to the page's server, its body as sent (still compressed).
+function get(path, headers = {}, method = 'GET') {
+  return new Promise((resolve, reject) => {
+    const request = httpRequest(new URL(path, site.url), { method, headers }, (response) => {
+      const parts = [];
+      response.on('data', (p) => parts.push(p));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers,
+        body: Buffer.concat(parts) }));
+    });
+    request.on('error', reject);
+    request.end();
+  });
+}
+const siteFiles = readdirSync(siteDir, { recursive: true, withFileTypes: true })
+  .filter((e) => e.isFile()).map((e) => join(e.parentPath ?? e.path, e.name).slice(siteDir.length + 1))
+  .filter((n) => n !== '_headers').sort();
+const kDecoders = { br: brotliDecompressSync, gzip: gunzipSync };
+
+await check('the server sends the page\'s policy, its caching rules, compressed', async () => {
+  const meta = readFileSync(join(siteDir, 'index.html'), 'utf8')
+    .match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+  const wrong = [];
+  for (const name of ['', ...siteFiles]) {
+    const bytes = readFileSync(join(siteDir, name || 'index.html'));
+    const hashed = name.startsWith('assets/');
+    const compressible = !/\.(jpg|png)$/.test(name);
+    for (const accept of ['br, gzip', 'gzip', '']) {
+      const r = await get(`/${name}`, { 'Accept-Encoding': accept });
+      const h = r.headers;
+      const want = accept && compressible ? accept.split(',')[0] : undefined;
+      const body = want ? kDecoders[want](r.body) : r.body;
+      const problems = [
+        r.status !== 200 && `status ${r.status}`,
+        h['content-security-policy'] !== `${meta}; frame-ancestors 'none'` && 'policy',
+        h['x-content-type-options'] !== 'nosniff' && 'nosniff',
+        (hashed ? !/max-age=31536000.*immutable/.test(h['cache-control'])
+          : h['cache-control'] !== 'no-cache') && `caching ${h['cache-control']}`,
+        h['content-encoding'] !== want && `coding ${h['content-encoding']}`,
+        !body.equals(bytes) && 'body',
+        (compressible && want && r.body.length >= bytes.length) && 'not smaller',
+      ].filter(Boolean);
+      if (problems.length) wrong.push(`/${name} (${accept || 'identity'}): ${problems.join(', ')}`);
+      if (accept === 'gzip') {
+        const again = await get(`/${name}`, { 'Accept-Encoding': 'gzip', 'If-None-Match': h.etag });
+        if (again.status !== 304 || again.body.length) wrong.push(`/${name}: revalidated ${again.status}`);
+      }
+    }
+  }
+  const refused = [];
+  for (const [path, method, status] of [['/_headers', 'GET', 404], ['/assets/', 'GET', 404],
+    ['/..%2f..%2fetc/passwd', 'GET', 404], ['/%2e%2e/CMakeCache.txt', 'GET', 404],
+    ['/nothing.js', 'GET', 404], ['/', 'POST', 405], ['/', 'HEAD', 200]]) {
+    const r = await get(path, {}, method);
+    if (r.status !== status || r.headers['x-content-type-options'] !== 'nosniff') {
+      refused.push(`${method} ${path}: ${r.status}`);
+    }
+  }
+  equal(wrong, [], 'responses');
+  equal(refused, [], 'requests refused');
+});
+
+await check('no other site can frame the page', async () => {
+  const framing = mkdtempSync(join(tmpdir(), 'quilora-framing-'));
+  writeFileSync(join(framing, 'index.html'), '');
+  const host = await serve(framing, 'plain');
+  const { context, page } = await open();
+  try {
+    // The same page from a host that sends no headers, as a control: its meta
+    // tag cannot forbid framing.
+    const plainSite = await serve(siteDir, 'plain');
+    const loaded = {};
+    for (const [kind, url] of [['host', site.url], ['plain', plainSite.url]]) {
+      writeFileSync(join(framing, 'index.html'),
+        `<!DOCTYPE html><title>Framing</title><iframe src="${url}" title="Quilora"></iframe>`);
+      await page.goto(host.url);
+      const frame = await (await page.waitForSelector('iframe')).contentFrame();
+      loaded[kind] = await frame.waitForSelector('html[data-ready]', { timeout: 5000 })
+        .then(() => true, () => false);
+    }
+    await plainSite.close();
+    equal(loaded, { host: false, plain: true }, 'the page shown in another site\'s frame');
+  } finally {
+    await context.close();
+    await host.close();
+    rmSync(framing, { recursive: true, force: true });
+  }
+});
+
+// A browser with a profile of its own, as an installed browser has, with the
+// page open from `url` once its offline copy is complete.
+async function visitUntilCached(context, url) {
+  const page = context.pages()[0] ?? await context.newPage();
+  await page.goto(url);
+  await page.waitForSelector('html[data-ready]');
+  await page.evaluate(() => Promise.race([navigator.serviceWorker.ready,
+    new Promise((resolve, reject) => setTimeout(() => reject(new Error('no service worker')), 10000))]));
+  return page;
+}
+async function withProfile(body) {
+  const profile = mkdtempSync(join(tmpdir(), 'quilora-profile-'));
+  const context = await launchPersistent(profile, { viewport: { width: 800, height: 760 } });
+  try {
+    await body(context);
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+await check('the first visit downloads each file once, the offline copy included', async () => {
+  const fresh = await serve(siteDir);
+  try {
+    await withProfile(async (context) => {
+      const page = await visitUntilCached(context, fresh.url);
+      const cached = await page.evaluate(async () => {
+        const names = await caches.keys();
+        const cache = await caches.open(names[0]);
+        return { names: names.length, urls: (await cache.keys()).map((r) => new URL(r.url).pathname) };
+      });
+      equal(cached.names, 1, 'caches');
+      equal(cached.urls.map((u) => u.slice(1)).filter((u) => u !== '').sort(),
+        siteFiles.filter((n) => n !== 'index.html' && n !== 'sw.js'), 'files kept offline');
+      const downloads = {};
+      for (const { path, status } of fresh.stats.log) {
+        if (status === 200) downloads[path] = (downloads[path] ?? 0) + 1;
+      }
+      equal(Object.entries(downloads).filter(([, n]) => n > 1), [], 'files downloaded twice');
+      equal(Object.keys(downloads).map((p) => (p === '/' ? 'index.html' : p.slice(1))).sort(),
+        siteFiles, 'files downloaded');
+    });
+  } finally {
+    await fresh.close();
+  }
+});
+
+await check('a new version reaches the second visit after its deploy, from a host with no caching rules',
+  async () => {
+    // Version 1, its files dated ten days back, served as Python's
+    // http.server does (Last-Modified, no Cache-Control): browsers may keep
+    // such files for a day without asking.
+    const deployed = mkdtempSync(join(tmpdir(), 'quilora-deploy-'));
+    cpSync(siteDir, deployed, { recursive: true });
+    const old = new Date(Date.now() - 10 * 86400e3);
+    for (const name of siteFiles) utimesSync(join(deployed, name), old, old);
+    const host = await serve(deployed, 'plain');
+    try {
+      await withProfile(async (context) => {
+        let page = await visitUntilCached(context, host.url);
+        await page.reload();
+        await page.waitForSelector('html[data-ready]');
+        const v1 = await page.evaluate(async () => (await caches.keys()).join());
+        // Version 2: a changed page, and the service worker that a build of it
+        // writes (its cache named anew).
+        const v2Title = `${table.title} (version 2)`;
+        const index = readFileSync(join(siteDir, 'index.html'), 'utf8')
+          .replace(`<title>${table.title}</title>`, `<title>${v2Title}</title>`);
+        const worker = readFileSync(join(siteDir, 'sw.js'), 'utf8')
+          .replace(/const CACHE = 'quilora-[^']*'/, "const CACHE = 'quilora-version-2'");
+        expect(index.includes(v2Title) && worker.includes('version-2'), 'version 2 written');
+        writeFileSync(join(deployed, 'index.html'), index);
+        writeFileSync(join(deployed, 'sw.js'), worker);
+        const titles = [];
+        for (let visit = 1; visit <= 2; ++visit) {
+          page = await visitUntilCached(context, host.url);
+          titles.push(await page.title());
+          // The update the visit started, finished.
+          await until(() => page.evaluate(async (before) => {
+            const names = await caches.keys();
+            const registration = await navigator.serviceWorker.getRegistration();
+            return names.join() !== before && names.length === 1 && !registration.installing &&
+              !registration.waiting;
+          }, v1), 20000, 'the update after the deploy');
+        }
+        
+        equal(titles[1], v2Title, 'the title at the second visit after the deploy');
+        const kept = await page.evaluate(async () => {
+          const cache = await caches.open((await caches.keys())[0]);
+          return (await cache.match('./')).text();
+        });
+        expect(kept.includes(v2Title), 'the offline copy is of version 1');
+      });
+    } finally {
+      await host.close();
+      rmSync(deployed, { recursive: true, force: true });
+    }
+  });
 
 await browser.close();
 await site.close();

@@ -8,13 +8,15 @@ import { gzipSync, brotliCompressSync } from 'node:zlib';
 
 const [site, limit] = process.argv.slice(2);
 let raw = 0, gzip = 0, brotli = 0;
-for (const name of readdirSync(site).sort()) {
+const names = readdirSync(site, { recursive: true, withFileTypes: true })
+  .filter((e) => e.isFile()).map((e) => join(e.parentPath ?? e.path, e.name).slice(site.length + 1)).sort();
+for (const name of names) {
   const bytes = readFileSync(join(site, name));
   const g = gzipSync(bytes, { level: 9 }).length;
   raw += bytes.length;
   gzip += g;
   brotli += brotliCompressSync(bytes).length;
-  console.log(`${name.padEnd(22)} ${String(bytes.length).padStart(7)} B, gzip ${String(g).padStart(7)} B`);
+  console.log(`${name.padEnd(36)} ${String(bytes.length).padStart(7)} B, gzip ${String(g).padStart(7)} B`);
 }
 const kb = (n) => (n / 1024).toFixed(1);
 console.log(`folder: ${kb(raw)} KB, gzip ${kb(gzip)} KB, brotli ${kb(brotli)} KB (limit ${limit} KB gzip)`);

@@ -64,7 +64,7 @@
 
   // The fixed colours of the title, a heading and the note stay only where
   // they stand out enough from the label's real background (the module
-  // decides: web::ShowsFixedColour); the role's colour takes their place
+  // decides: web::ShowsFixedColourOnPage); the role's colour takes their place
   // otherwise. Again whenever the scheme changes.
   function chooseColours(exports) {
     for (const label of document.querySelectorAll('#Form1 > .fixed')) {
@@ -121,12 +121,12 @@
     start(instance.exports);
   }
 
-  load().catch((error) => {
+  // The offline copy is made once the page works, so that the service worker
+  // finds in the HTTP cache what the page has just loaded.
+  load().then(() => {
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  }, (error) => {
     reportText.textContent = `The calculator could not start: ${error.message}`;
     report.showModal();
   });
-
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  }
 })();

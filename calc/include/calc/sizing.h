@@ -2,6 +2,7 @@
 // texts, the two formulas and the formatting of their results.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -81,6 +82,12 @@ struct CalculationOutcome {
   // reads as zero, or the inputs too large for a double. Empty when a result
   // itself overflowed.
   std::vector<SizingField> FaultInputs;
+
+  // The inputs as they were read, and how many bytes of each text its number
+  // took (see ReadLeadingNumber), so that the rest of a text can be looked at
+  // without reading it again.
+  SizingInputs Inputs;
+  std::array<std::size_t, kSizingFieldCount> ReadLengths{};
 };
 
 // Constants of the panel formula, applied one after the other.
@@ -94,6 +101,15 @@ inline constexpr double PanelFactor2 = 1.3;
 // correctly rounded double; a number beyond the range of a double reads as an
 // infinity of its sign. Independent of the locale.
 double ReadNumber(std::string_view text);
+
+// The number that ReadNumber reads, and how many bytes of the text it took:
+// the blanks before and among it, its sign, digits, point and exponent. The
+// reading stopped at the byte after them.
+struct NumberRead {
+  double value = 0;
+  std::size_t length = 0;
+};
+NumberRead ReadLeadingNumber(std::string_view text);
 
 // The "%.15G" form of a value in the C locale; negative zero gives "0".
 std::string FormatNumber(double value);

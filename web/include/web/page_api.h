@@ -32,6 +32,6 @@ std::string_view ChangeName(form::Change change);
 double NeededContrast(const form::ControlSpec& control);
 // Whether a label keeps its fixed colour on a background of 0xRRGGBB; where
 // it does not, its fallback role takes its place.
-bool ShowsFixedColour(const form::ControlSpec& control, std::uint32_t background);
+bool ShowsFixedColourOnPage(const form::ControlSpec& control, std::uint32_t background);
 
 }  // namespace web
