@@ -3,7 +3,7 @@
 // description at 96 and 192 DPI, walks the tab order, types the examples and
 // the fault cases, reads the results and the fault report, and reads the
 // executable's version record and icons.
-//   win32_end_to_end path\to\quilora.exe
+//   win32_end_to_end [--densities 96,144] path\to\quilora.exe
 #include <oleacc.h>
 #include <windows.h>
 // After windows.h.
@@ -964,11 +964,30 @@ void CheckStarts(const std::wstring& exe) {
 }
 
 int wmain(int argc, wchar_t** argv) {
-  const std::wstring_view mode = argc == 3 ? argv[1] : L"";
-  const bool startsOnly = mode == L"--starts", screenOnly = mode == L"--screen";
-  if (argc != 2 && !startsOnly && !screenOnly) {
+  const std::wstring_view mode = argc == 3 || argc == 4 ? argv[1] : L"";
+  const bool startsOnly = mode == L"--starts" && argc == 3,
+             screenOnly = mode == L"--screen" && argc == 3,
+             densitiesGiven = mode == L"--densities" && argc == 4;
+  // The densities of the whole run: everything at the first, the frame and
+  // the controls' places at the others.
+  std::vector<UINT> densities{96u, 192u};
+  if (densitiesGiven) {
+    densities.clear();
+    // A comma-separated list; anything else asks for the usage.
+    for (const wchar_t* at = argv[2]; *at;) {
+      wchar_t* end = nullptr;
+      const unsigned long dpi = std::wcstoul(at, &end, 10);
+      if (end == at || dpi < 96 || dpi > 480 || (*end && *end != L',')) {
+        densities.clear();
+        break;
+      }
+      densities.push_back(static_cast<UINT>(dpi));
+      at = *end ? end + 1 : end;
+    }
+  }
+  if ((argc != 2 && !startsOnly && !screenOnly && !densitiesGiven) || densities.empty()) {
     std::fprintf(stderr,
-                 "usage: win32_end_to_end path\\to\\quilora.exe\n"
+                 "usage: win32_end_to_end [--densities 96,144] path\\to\\quilora.exe\n"
                  "       win32_end_to_end --starts path\\to\\quilora.exe\n"
                  "       win32_end_to_end --screen path\\to\\quilora.exe\n");
     return 2;
@@ -992,7 +1011,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   CheckIconGroup(exe);
 
-  for (const UINT dpi : {96u, 192u}) {
+  for (const UINT dpi : densities) {
     std::printf("-- at %u DPI\n", dpi);
     SetScreenDpi(dpi);
     Program p = Start(exe);
@@ -1000,7 +1019,7 @@ int wmain(int argc, wchar_t** argv) {
     if (p.form) {
       CheckFrame(p, dpi);
       CheckBoxes(p);
-      if (dpi == 96) {
+      if (dpi == densities.front()) {
         CheckAccessibleNames(p);
         CheckKeyboard(p);
         CheckExamples(p);
