@@ -256,8 +256,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  1},
                       LengthCase{"\xD9\xA1\xD9\xA2", 0},
                       LengthCase{std::string(3'000'000, '7') + ",5", 3'000'000},
-                      // Appended, not added up: GCC 12 at -O3 warns falsely
-                      // (-Wrestrict) about a literal put in front of a temporary.
                       LengthCase{std::string("1").append(3'000'000, ' ').append("x"), 3'000'001}));
 
 TEST(ReadNumber, IgnoresTheLocale) {

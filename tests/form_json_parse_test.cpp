@@ -16,8 +16,6 @@ std::string ReadBack(const std::string& quoted) {
 
 TEST(JsonQuoted, ReadsBackAsEveryAsciiCharacter) {
   for (int c = 0; c < 0x80; ++c) {
-    // Appended, not added up: GCC 12 at -O3 warns falsely (-Wrestrict)
-    // about a literal put in front of a temporary.
     const std::string text = std::string("a").append(1, static_cast<char>(c)).append("b");
     EXPECT_EQ(text, ReadBack(form::JsonQuoted(text))) << "character " << c;
   }
