@@ -16,6 +16,7 @@
 
 #include "form/boxes.h"
 #include "form/controls.h"
+#include "form/groups.h"
 #include "form/json_text.h"
 #include "form/tab_order.h"
 #include "form/twips.h"
@@ -85,10 +86,15 @@ std::string_view CssRole(form::Role role) {
   return "CanvasText";
 }
 
-std::string FontFamily(std::string_view family) {
-  std::string css = '"' + std::string(family) + '"';
+// The family, the description's alternatives to it, and the page's own
+// stand-ins, in the order that the browser tries them.
+std::string FontFamily(const form::Font& font) {
+  std::string css = '"' + std::string(font.family) + '"';
+  for (const std::string_view alternative : font.alternatives) {
+    if (!alternative.empty()) css += ", \"" + std::string(alternative) + '"';
+  }
   for (const FontFallback& f : kFontFallbacks) {
-    if (f.family == family) css += ", \"" + std::string(f.metricCompatible) + '"';
+    if (f.family == font.family) css += ", \"" + std::string(f.metricCompatible) + '"';
   }
   return css + ", sans-serif";
 }
@@ -167,6 +173,31 @@ bool FollowsTabOrder(const std::vector<std::size_t>& order) {
   return true;
 }
 
+// A frame: the group that its heading names, holding for screen readers
+// every control that lies inside it, in reading order, so that they hear
+// the section's name as the focus comes into it. The controls stay where
+// they are among the page's elements, which keeps the Tab order.
+std::string Group(std::size_t row) {
+  const std::string id(form::kControls[row].name);
+  const auto group = std::find_if(form::kGroups.begin(), form::kGroups.end(),
+                                  [&](const form::GroupSpec& g) { return g.frame.row == row; });
+  if (group == form::kGroups.end())
+    return "<div id=\"" + id + "\" class=\"frame\" aria-hidden=\"true\"></div>";
+  const form::Rect frame = form::kControls[row].twips;
+  std::string owned;
+  for (const std::size_t member : DocumentOrder()) {
+    const form::Rect r = form::kControls[member].twips;
+    if (member == row || r.left < frame.left || r.top < frame.top ||
+        r.left + r.width > frame.left + frame.width ||
+        r.top + r.height > frame.top + frame.height) {
+      continue;
+    }
+    owned += (owned.empty() ? "" : " ") + std::string(form::kControls[member].name);
+  }
+  return "<div id=\"" + id + "\" class=\"frame\" role=\"group\" aria-labelledby=\"" +
+         std::string(group->heading.control().name) + "\" aria-owns=\"" + owned + "\"></div>";
+}
+
 std::string Element(std::size_t row) {
   const ControlSpec& c = form::kControls[row];
   const std::string id(c.name);
@@ -200,7 +231,7 @@ std::string Element(std::size_t row) {
              "\"><img src=\"banner.jpg\" srcset=\"banner.jpg 1x, banner@2x.jpg 2x\" "
              "width=\"826\" height=\"65\" alt=\"\"></div>";
     case Kind::Frame:
-      return "<div id=\"" + id + "\" class=\"frame\" aria-hidden=\"true\"></div>";
+      return Group(row);
     case Kind::Label:
       break;
   }
@@ -286,7 +317,7 @@ std::string Css() {
       << "#Picture1>img{display:block}\n"
       << ".unseen{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);"
          "white-space:nowrap}\n"
-      << "#report{max-width:28em;font:9pt " << FontFamily("Verdana") << "}\n"
+      << "#report{max-width:28em;font:9pt " << FontFamily(form::rows::Verdana(9)) << "}\n"
       << "#report-text{white-space:pre-line}\n"
       << "#report h2{font-size:1.2em;margin:0 0 .5em}\n"
       << "#report-close{min-width:6em;min-height:24px}\n";
@@ -298,7 +329,7 @@ std::string Css() {
     css << ";z-index:" << form::kControlCount - row;
     if (!c.font.family.empty()) {
       css << ";font:" << (c.font.bold ? "bold " : "") << c.font.points << "pt "
-          << FontFamily(c.font.family);
+          << FontFamily(c.font);
     }
     if (c.fill) css << ";background:" << CssRole(*c.fill);
     if (c.kind == Kind::Frame) css << ";border:1px solid " << CssRole(c.foreground.role);
@@ -379,7 +410,15 @@ std::string Table() {
          << ", \"top\": " << c.twips.top << ", \"width\": " << c.twips.width
          << ", \"height\": " << c.twips.height << ", \"text\": " << form::JsonQuoted(c.text)
          << ", \"family\": " << form::JsonQuoted(c.font.family) << ", \"points\": " << c.font.points
-         << ", \"bold\": " << (c.font.bold ? "true" : "false") << ", \"contrast\": " << c.contrast
+         << ", \"bold\": " << (c.font.bold ? "true" : "false") << ", \"alternatives\": [";
+    const char* separator = "";
+    for (const std::string_view alternative : c.font.alternatives) {
+      if (alternative.empty()) continue;
+      json << separator << form::JsonQuoted(alternative);
+      separator = ", ";
+    }
+    json << "]"
+         << ", \"contrast\": " << c.contrast
          << ", \"autoSize\": " << (c.autoSize ? "true" : "false")
          << ", \"centred\": " << (c.align == form::Align::Centre ? "true" : "false")
          << ", \"fixed\": ";
@@ -399,7 +438,8 @@ std::string Table() {
     const form::BoxSpec& b = form::kBoxes[i];
     json << (i ? ", " : "") << "\n    {\"box\": " << form::JsonQuoted(b.box.control().name)
          << ", \"caption\": " << form::JsonQuoted(b.Caption())
-         << ", \"unit\": " << form::JsonQuoted(b.Unit()) << '}';
+         << ", \"unit\": " << form::JsonQuoted(b.Unit())
+         << ", \"group\": " << form::JsonQuoted(form::GroupOf(i).Name()) << '}';
   }
   json << "\n  ],\n  \"ok\": " << form::JsonQuoted(form::kOkButton.control().name)
        << ", \"clear\": " << form::JsonQuoted(form::kClearButton.control().name)

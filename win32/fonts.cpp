@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "layout.h"
 #include "win32/system_dpi.h"
@@ -13,6 +14,35 @@ namespace {
 // The largest part of a caption's font height given up so that the caption
 // keeps the lines it has at 96 DPI.
 constexpr int kMostFontShrinkPercent = 20;
+
+// Whether GDI has a font of that family.
+bool Installed(const std::wstring& family) {
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  family.copy(query.lfFaceName, LF_FACESIZE - 1);
+  const WindowDc screen(nullptr);
+  if (!screen) return false;
+  bool found = false;
+  EnumFontFamiliesExW(
+      screen.get(), &query,
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM seen) {
+        *reinterpret_cast<bool*>(seen) = true;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  return found;
+}
+
+// The font's family, or the first of its alternatives that is installed
+// where it is not; GDI maps a family that none of them names by itself.
+std::wstring InstalledFamily(const form::Font& font) {
+  const std::wstring family = Widen(font.family);
+  if (Installed(family)) return family;
+  for (const std::string_view alternative : font.alternatives) {
+    if (!alternative.empty() && Installed(Widen(alternative))) return Widen(alternative);
+  }
+  return family;
+}
 
 // shrink: pixels taken off the font's height. Null where the system fails.
 HFONT CreateFontFor(const form::Font& font, UINT dpi, int shrink) {
@@ -30,7 +60,7 @@ HFONT CreateFontFor(const form::Font& font, UINT dpi, int shrink) {
   face.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   face.lfCharSet = DEFAULT_CHARSET;
   face.lfQuality = CLEARTYPE_QUALITY;
-  const std::wstring family = Widen(font.family);
+  const std::wstring family = InstalledFamily(font);
   family.copy(face.lfFaceName, LF_FACESIZE - 1);
   return CreateFontIndirectW(&face);
 }

@@ -198,7 +198,9 @@ await check('fonts as described, with metric-compatible fallbacks', async () => 
   for (const c of table.controls.filter((x) => x.family)) {
     const [family, size, weight] = fonts[c.name];
     const families = family.split(',').map((f) => f.trim().replace(/"/g, ''));
-    equal(families.slice(0, 2), [c.family, fallbacks[c.family]], `${c.name}'s families`);
+    // The description's own alternatives first, the page's stand-ins after.
+    const wanted = [c.family, ...c.alternatives, ...(fallbacks[c.family] ? [fallbacks[c.family]] : [])];
+    equal(families.slice(0, wanted.length), wanted, `${c.name}'s families`);
     expect(Math.abs(parseFloat(size) - (c.points * 96) / 72) < 0.01, `${c.name}: ${size}`);
     equal(weight, c.bold ? '700' : '400', `${c.name} weight`);
   }
@@ -334,6 +336,9 @@ await check('the accessibility tree: names, descriptions, roles, the live region
     const node = byName('textbox', b.caption);
     expect(node, `no text box named ${b.caption}`);
     equal(node.description?.value, b.unit, `${b.caption}'s description`);
+    // Its section's frame is the group that holds it, named by the heading.
+    const parent = nodes.find((n) => n.nodeId === node?.parentId);
+    equal([parent?.role?.value, parent?.name?.value], ['group', b.group], `${b.caption}'s group`);
   }
   for (const name of [table.ok, table.clear]) {
     expect(byName('button', control(name).text), `no button ${control(name).text}`);
