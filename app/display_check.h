@@ -21,18 +21,29 @@ struct DisplayCheck {
   // draw title bars (xdg-decoration).
   bool wayland = false;
   bool compositorDrawsTitleBars = false;
+  // The platform list to give Qt instead of the one it would make itself,
+  // when a display before the one that answered did not answer rightly (Qt
+  // would wait for it without end, or stop there); empty otherwise.
+  std::string platform;
   // The X connection that answered, to keep until Qt has its own: an X
   // server that loses its last client resets, and refuses clients meanwhile.
   std::shared_ptr<void> x11Connection;
 };
 
-// Connects, as Qt 6 would and in its order, to the X11 and Wayland displays
+// Connects, as Qt 6 would and in its order (with the display and screen
+// that it would open), to the X11 and Wayland displays
 // that the environment and the command line (-platform, -display) name:
 // QT_QPA_PLATFORM or -platform when given, else Wayland first when
 // WAYLAND_DISPLAY is set or the session is a Wayland one, then X11. Stops at
 // the first that answers, or at a platform it cannot check (offscreen, say).
-// Nothing is printed. Elsewhere than on X11/Wayland systems it finds nothing
-// wrong.
+// Each display is given a few seconds to answer; names and whatever a
+// server says are escaped and shortened in the line. Nothing is printed. Elsewhere than on
+// X11/Wayland systems it finds nothing wrong.
 DisplayCheck CheckDisplays(int argc, char** argv);
+
+// Has Qt start on the platform that answered (QT_QPA_PLATFORM and any
+// -platform argument), when the check chose one; before the QApplication is
+// made. `check` must outlive it.
+void UseCheckedPlatform(DisplayCheck& check, int argc, char** argv);
 
 }  // namespace app

@@ -25,6 +25,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "%s\n", display.problem.c_str());
     return 1;
   }
+  app::UseCheckedPlatform(display, argc, argv);
   app::ChooseWaylandTitleBar(display);
   QApplication app(argc, argv);
   display.x11Connection.reset();

@@ -28,6 +28,10 @@ std::vector<Fact> Facts() {
       {"APP_ID", QUILORA_APP_ID},
       {"VERSION", QUILORA_VERSION},
       {"DISPLAY_VERSION", QUILORA_DISPLAY_VERSION},
+      // What the build is for: the Debian architecture of its packages and
+      // the multiarch folder name of its libraries (arm64, aarch64-linux-gnu).
+      {"PACKAGE_ARCHITECTURE", QUILORA_PACKAGE_ARCHITECTURE},
+      {"LIBRARY_ARCHITECTURE", QUILORA_LIBRARY_ARCHITECTURE},
       {"TITLE", std::string(form::kTitle)},
       {"FAULT_TITLE", std::string(form::kFaultTitle)},
       {"BANNER", std::string(form::kBannerName)},

@@ -31,7 +31,7 @@ class TextBoxAccessible : public QAccessibleWidget,
     return QAccessibleWidget::text(which);
   }
   void setText(QAccessible::Text which, const QString& text) override {
-    if (which == QAccessible::Value) return box()->setText(text);
+    if (which == QAccessible::Value) return box()->replaceInWhole(0, box()->fullLength(), text);
     QAccessibleWidget::setText(which, text);
   }
 
@@ -95,14 +95,17 @@ class TextBoxAccessible : public QAccessibleWidget,
     box()->setCursorPosition(start);
   }
 
-  // Editable text: offsets count in the stretch, changes apply to the whole.
+  // Editable text: offsets count in the stretch, changes apply to the whole,
+  // and the line edit is given only the stretch, as after a paste.
   void deleteText(int start, int end) override { replaceText(start, end, QString()); }
   void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
   void replaceText(int start, int end, const QString& text) override {
     const int count = characterCount();
     start = std::clamp(start, 0, count);
     end = std::clamp(end, start, count);
-    if (start == 0 && end == count) return box()->setText(text);  // all the reader sees
+    if (start == 0 && end == count) {  // all the reader sees
+      return box()->replaceInWhole(0, box()->fullLength(), text);
+    }
     box()->replaceInWhole(box()->shownFrom() + start, end - start, text);
   }
 

@@ -9,6 +9,9 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -16,105 +19,87 @@
 
 namespace qtui {
 
+namespace {
+
+std::u16string_view view(const QString& text) {
+  return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
+}
+
+// Copied as it stands: QString::fromUtf16 would take a leading U+FEFF for a
+// byte order mark.
+QString toQString(std::u16string_view text) {
+  return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
+}
+
+std::size_t position(qsizetype at) { return static_cast<std::size_t>(std::max(at, qsizetype{0})); }
+
+}  // namespace
+
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
   // textEdited comes just before textChanged, and only for the user's edits.
   connect(this, &QLineEdit::textEdited, this, [this] { edited_ = !updating_; });
   connect(this, &QLineEdit::textChanged, this, &TextBox::onTextChanged);
-  connect(this, &QLineEdit::cursorPositionChanged, this, &TextBox::onCursorMoved);
-  connect(this, &QLineEdit::selectionChanged, this, &TextBox::onCursorMoved);
+  const auto moved = [this] {
+    if (!updating_) follow();
+  };
+  connect(this, &QLineEdit::cursorPositionChanged, this, moved);
+  connect(this, &QLineEdit::selectionChanged, this, moved);
 }
+
+QString TextBox::fullText() const { return toQString(text_.Text()); }
 
 void TextBox::onTextChanged(const QString& shown) {
   if (updating_) return;
-  const qsizetype lengthBefore = text_.size();
-  if (edited_) {
-    // An edit inside the stretch: only what differs between the old and the
-    // new stretch changes in the whole text.
-    const qsizetype most = std::min(shown_.size(), shown.size());
-    qsizetype head = 0;
-    while (head < most && shown_[head] == shown[head]) ++head;
-    qsizetype tail = 0;
-    while (tail < most - head &&
-           shown_[shown_.size() - 1 - tail] == shown[shown.size() - 1 - tail]) {
-      ++tail;
-    }
-    text_.replace(from_ + head, shown_.size() - head - tail, shown.constData() + head,
-                  shown.size() - head - tail);
-  } else {
-    text_ = shown;
-    from_ = 0;
-  }
-  edited_ = false;
-  shown_ = shown;
-  readCursor();
-  releaseSpareMemory(lengthBefore);
-  reshow(false);
+  if (std::exchange(edited_, false)) return follow();
+  // Set from code (setText, clear): the line edit holds all of the new text,
+  // with the cursor where it put it.
+  text_.SetText(std::u16string(view(shown)), position(cursorPosition()));
+  changed();
 }
 
-void TextBox::onCursorMoved() {
-  if (updating_) return;
-  readCursor();
-  reshow(false);
-}
-
-void TextBox::readCursor() {
+void TextBox::follow() {
   const int cursor = cursorPosition();
-  cursor_ = from_ + cursor;
-  if (!hasSelectedText()) {
-    anchor_ = cursor_;
-    shownAnchor_ = -1;
-    return;
-  }
-  const int anchor = cursor == selectionStart() ? selectionEnd() : selectionStart();
-  if (anchor == shownAnchor_) return;  // still the anchor outside the stretch
-  anchor_ = from_ + anchor;
-  shownAnchor_ = -1;
+  int anchor = cursor;
+  if (hasSelectedText()) anchor = cursor == selectionStart() ? selectionEnd() : selectionStart();
+  const bool moved = text_.Follow(view(text()), position(anchor), position(cursor));
+  if (text_.ReleaseSpare()) giveBackFreedPages();
+  if (moved) show();
 }
 
-void TextBox::showBeginning() {
-  cursor_ = anchor_ = 0;
-  reshow(true);
-}
-
-void TextBox::reshow(bool force) {
-  const qsizetype length = text_.size();
-  const qsizetype end = from_ + shown_.size();
-  const bool fits = shown_.size() <= kMaxShown;
-  const bool roomBefore = cursor_ - from_ >= kMargin || from_ == 0;
-  const bool roomAfter = end - cursor_ >= kMargin || end == length;
-  const bool full = shown_.size() >= std::min(length, kMaxShown - kMargin);
-  if (!force && fits && roomBefore && roomAfter && full) return;
-
-  qsizetype from =
-      std::clamp(cursor_ - kMaxShown / 2, qsizetype{0}, std::max(length - kMaxShown, qsizetype{0}));
-  qsizetype to = std::min(from + kMaxShown, length);
-  // Never half a surrogate pair at either end: a pair cut by an end is left
-  // out, so that the stretch stays within kMaxShown. The cursor, between
-  // characters and at least kMargin from a cut end, stays inside.
-  if (from > 0 && text_[from].isLowSurrogate()) ++from;
-  if (to < length && text_[to].isLowSurrogate()) --to;
-
+void TextBox::show() {
   updating_ = true;
-  from_ = from;
-  shown_ = text_.mid(from, to - from);
-  setText(shown_);
-  const int cursor = static_cast<int>(cursor_ - from_);
-  const int anchor = static_cast<int>(std::clamp(anchor_ - from_, qsizetype{0}, to - from));
-  if (anchor_ == cursor_) {
+  setText(toQString(text_.Shown()));
+  const auto anchor = static_cast<int>(text_.ShownAnchor());
+  const auto cursor = static_cast<int>(text_.ShownCaret());
+  if (anchor == cursor) {
     setCursorPosition(cursor);
   } else {
     setSelection(anchor, cursor - anchor);
   }
-  shownAnchor_ = from_ + anchor == anchor_ ? -1 : anchor;
   updating_ = false;
 }
 
+void TextBox::changed() {
+  if (text_.ReleaseSpare()) giveBackFreedPages();
+  show();
+}
+
+void TextBox::giveBackFreedPages() {
+  // The allocator keeps the freed pages of a heap it cannot shrink from the
+  // top.
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+void TextBox::showBeginning() {
+  text_.Select(0, 0);
+  show();
+}
+
 void TextBox::replaceInWhole(qsizetype start, qsizetype length, const QString& with) {
-  QString whole = text_;
-  whole.replace(start, length, with);
-  setText(whole);
-  cursor_ = anchor_ = start + with.size();
-  reshow(true);
+  text_.Replace(position(start), position(length), view(with));
+  changed();
 }
 
 QRect TextBox::characterRect(int offset) const {
@@ -129,45 +114,29 @@ QRect TextBox::characterRect(int offset) const {
   return {left, at.top(), metrics.horizontalAdvance(shown.at(offset)), at.height()};
 }
 
-bool TextBox::selectionReachesOutside() const { return shownAnchor_ >= 0 && hasSelectedText(); }
-
 void TextBox::removeSelection() {
-  const qsizetype lengthBefore = text_.size();
-  const qsizetype start = std::min(anchor_, cursor_);
-  text_.remove(start, std::max(anchor_, cursor_) - start);
-  cursor_ = anchor_ = start;
-  releaseSpareMemory(lengthBefore);
-  reshow(true);
-}
-
-void TextBox::insertAtCursor(const QString& inserted) {
-  if (anchor_ != cursor_) removeSelection();
-  text_.insert(cursor_, inserted);
-  cursor_ += inserted.size();
-  anchor_ = cursor_;
-  reshow(true);
+  text_.RemoveSelection();
+  changed();
 }
 
 void TextBox::selectAllText() {
-  anchor_ = 0;
-  cursor_ = text_.size();
-  reshow(true);
+  text_.SelectAll();
+  show();
 }
 
 void TextBox::copyWhole() {
-  if (!selectionReachesOutside()) return copy();
-  const qsizetype start = std::min(anchor_, cursor_);
-  QGuiApplication::clipboard()->setText(text_.mid(start, std::max(anchor_, cursor_) - start));
+  if (text_.SelectionInStretch()) return copy();
+  QGuiApplication::clipboard()->setText(toQString(text_.SelectedText()));
 }
 
 void TextBox::cutWhole() {
-  if (!selectionReachesOutside() || isReadOnly()) return cut();
+  if (text_.SelectionInStretch() || isReadOnly()) return cut();
   copyWhole();
   removeSelection();
 }
 
 void TextBox::deleteSelection() {
-  if (!selectionReachesOutside() || isReadOnly()) return del();
+  if (text_.SelectionInStretch() || isReadOnly()) return del();
   removeSelection();
 }
 
@@ -175,21 +144,12 @@ void TextBox::pasteFrom(QClipboard::Mode mode) {
   if (isReadOnly()) return;
   const QString clip = QGuiApplication::clipboard()->text(mode);
   // A short paste into a short text stays the line edit's own, with its undo.
-  if (clip.size() + text_.size() <= kMaxShown && !selectionReachesOutside()) {
+  if (text_.TakesInStretch(position(clip.size()))) {
     if (mode == QClipboard::Clipboard) return paste();
     return insert(clip);
   }
-  insertAtCursor(clip);
-}
-
-void TextBox::releaseSpareMemory(qsizetype lengthBefore) {
-  if (lengthBefore <= kMaxShown || text_.size() > lengthBefore / 2) return;
-  // A shortened string keeps its buffer, and the allocator keeps the freed
-  // pages of a heap it cannot shrink from the top: hand both back.
-  text_.squeeze();
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
+  text_.ReplaceSelection(view(clip));
+  changed();
 }
 
 namespace {
@@ -217,29 +177,29 @@ constexpr Jump kJumps[] = {
 }  // namespace
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
-  const bool outside = selectionReachesOutside();
-  const bool stretched = text_.size() > kMaxShown;
+  const bool inStretch = text_.SelectionInStretch();
+  const bool all = text_.ShowsAll();
   if (event->matches(QKeySequence::Paste)) {
     pasteFrom(QClipboard::Clipboard);
-  } else if (outside && event->matches(QKeySequence::Copy)) {
+  } else if (!inStretch && event->matches(QKeySequence::Copy)) {
     copyWhole();
-  } else if (outside && event->matches(QKeySequence::Cut)) {
+  } else if (!inStretch && event->matches(QKeySequence::Cut)) {
     cutWhole();
-  } else if (stretched && event->matches(QKeySequence::SelectAll)) {
+  } else if (!all && event->matches(QKeySequence::SelectAll)) {
     selectAllText();
   } else if (const auto jump = std::find_if(std::begin(kJumps), std::end(kJumps),
                                             [&](const Jump& j) { return event->matches(j.key); });
-             stretched && jump != std::end(kJumps)) {
-    cursor_ = jump->toEnd ? text_.size() : 0;
-    if (!jump->select) anchor_ = cursor_;
-    reshow(true);
-  } else if (outside && !isReadOnly() &&
+             !all && jump != std::end(kJumps)) {
+    jump->toEnd ? text_.MoveToEnd(jump->select) : text_.MoveToStart(jump->select);
+    show();
+  } else if (!inStretch && !isReadOnly() &&
              (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
     // Deleting a selection that reaches beyond the stretch takes all of it,
     // as typing over it does.
     removeSelection();
   } else {
-    if (outside && !isReadOnly() && !event->text().isEmpty() && event->text().front().isPrint()) {
+    if (!inStretch && !isReadOnly() && !event->text().isEmpty() &&
+        event->text().front().isPrint()) {
       removeSelection();
     }
     return QLineEdit::keyPressEvent(event);
@@ -271,7 +231,7 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event) {
   // The middle button pastes the X11 selection at the pointer.
   if (event->button() == Qt::MiddleButton && !isReadOnly() &&
       QGuiApplication::clipboard()->supportsSelection()) {
-    readCursor();
+    follow();
     return pasteFrom(QClipboard::Selection);
   }
   QLineEdit::mouseReleaseEvent(event);
@@ -307,10 +267,10 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event) {
         [this] { pasteFrom(QClipboard::Clipboard); });
     add("Delete", "edit-delete", QKeySequence::Delete, selected, [this] { deleteSelection(); });
   }
-  if (!text_.isEmpty()) {
+  if (!text_.Text().empty()) {
     menu->addSeparator();
-    const bool all = std::min(anchor_, cursor_) == 0 && std::max(anchor_, cursor_) == text_.size();
-    add("Select All", "select-all", QKeySequence::SelectAll, !all, [this] { selectAllText(); });
+    add("Select All", "select-all", QKeySequence::SelectAll, !text_.AllSelected(),
+        [this] { selectAllText(); });
   }
   menu->popup(event->globalPos());
 }

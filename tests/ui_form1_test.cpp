@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -264,13 +265,20 @@ class Form1Test : public QObject {
                  control.align == form::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
         QVERIFY(label->autoFillBackground());
         // Every label sits on the window's own colour, in its text colour
-        // unless the table fixes one that reads well under this scheme.
+        // unless the table fixes one: that colour where it reads well under
+        // this scheme, the nearest of its hue that does for the red note.
         const QColor window = form_->palette().color(QPalette::Base);
         QCOMPARE(label->palette().color(label->backgroundRole()), window);
-        const bool fixed = form::ShowsFixedColour(control, window.rgb() & 0xFFFFFF);
-        const QColor text = fixed ? QColor::fromRgb(control.foreground.rgb)
-                                  : form_->palette().color(QPalette::Text);
+        const form::Colour shown = form::ShownForeground(control, window.rgb() & 0xFFFFFF);
+        const QColor text = shown.source == form::Colour::Source::Rgb
+                                ? QColor::fromRgb(shown.rgb)
+                                : form_->palette().color(QPalette::Text);
         QCOMPARE(label->palette().color(label->foregroundRole()), text);
+        if (control.name == "Label24") {
+          QVERIFY2(text.red() > 2 * text.green() && text.green() == text.blue(), "a red");
+        }
+        QVERIFY(form::ContrastRatio(text.rgb() & 0xFFFFFF, window.rgb() & 0xFFFFFF) >=
+                form::NeededContrast(control));
         QCOMPARE(qobject_cast<qtui::DraggableLabel*>(w) != nullptr, control.draggable);
         break;
       }
@@ -691,6 +699,29 @@ class Form1Test : public QObject {
         QAccessible::queryAccessibleInterface(Box(1))->textInterface()->characterCount();
     edit->replaceText(0, count, QStringLiteral("42"));
     QCOMPARE(Box(1)->fullText(), QStringLiteral("42"));
+  }
+
+  // A reader's edit of a long text costs what a paste costs: the line edit
+  // is never handed the whole text, only the stretch around the edit.
+  void screenReaderEditsALongTextInAStretch() {
+    const QString tail(1'000'000, u'7');
+    Box(1)->setText(tail);
+    Box(1)->showBeginning();
+    qsizetype longest = 0;
+    const auto watch = connect(Box(1), &QLineEdit::textChanged, Box(1), [&](const QString& now) {
+      longest = std::max(longest, now.size());
+    });
+    QAccessibleEditableTextInterface* edit =
+        QAccessible::queryAccessibleInterface(Box(1))->editableTextInterface();
+    QVERIFY(edit);
+    edit->insertText(2, QStringLiteral("9"));
+    QVERIFY(Box(1)->fullText() == QString(tail).insert(2, u'9'));
+    const int count =
+        QAccessible::queryAccessibleInterface(Box(1))->textInterface()->characterCount();
+    edit->replaceText(0, count, tail + QStringLiteral("1"));
+    QVERIFY(Box(1)->fullText() == tail + QStringLiteral("1"));
+    disconnect(watch);
+    QVERIFY2(longest <= qtui::TextBox::kMaxShown, qPrintable(QString::number(longest)));
   }
 
   // The banner, last in the Tab chain, shows when it has the focus.

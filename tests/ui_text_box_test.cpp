@@ -148,6 +148,35 @@ class TextBoxTest : public QObject {
     CheckStretch();
   }
 
+  // Once a text longer than the stretch shrinks to fit, the line edit holds
+  // all of it again, and the keys that reach its ends or select all of it
+  // act on all of it, not on a stretch from the middle.
+  void shrunkToFit_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("text");       // the whole text afterwards
+    QTest::addColumn<QString>("clipboard");  // afterwards
+    const QString fives(4096, u'5');
+    QTest::newRow("select all and type") << "Ctrl+A '100'"
+                                         << "100" << fives + "5555";
+    QTest::newRow("select all and copy") << "Ctrl+A Ctrl+C" << fives << fives;
+    QTest::newRow("Home and type") << "Home '1'"
+                                   << "1" + fives << fives + "5555";
+    QTest::newRow("Shift+Home and cut") << "Left Shift+Home Ctrl+X"
+                                        << "5" << fives.left(4095);
+  }
+  void shrunkToFit() {
+    QFETCH(QString, script);
+    QFETCH(QString, text);
+    QFETCH(QString, clipboard);
+    QGuiApplication::clipboard()->setText(QString(4100, u'5'));
+    Run(box_, "Ctrl+A Ctrl+V Backspace*4");
+    QCOMPARE(box_->fullText().size(), 4096);
+    Run(box_, script);
+    QCOMPARE(box_->fullText(), text);
+    QVERIFY(QGuiApplication::clipboard()->text() == clipboard);
+    CheckStretch();
+  }
+
   // The context menu's Select All, Copy and Delete act on the whole text.
   void contextMenu() {
     const auto trigger = [this](const char* name) {

@@ -748,6 +748,76 @@ void CheckHugeText(const Program& p) {
   Check(whole().empty(), "Clear empties the long text too");
 }
 
+// A selection that another program makes (EM_SETSEL) reaches as far as it
+// says, beyond the stretch the control holds: Copy, Cut and Delete take all
+// of it. And a long text shrunk to fit is held whole again: Ctrl+A selects
+// all of it.
+void CheckSelectionFromOutside(const Program& p) {
+  HWND box = Child(p, form::kTabOrder.front());
+  std::wstring text;
+  for (int i = 0; text.size() < 20000; ++i)
+    text += static_cast<wchar_t>(L'a' + (i * 7 + i / 26) % 26);
+  const auto whole = [&] {
+    const auto length = static_cast<std::size_t>(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring now(length + 1, L'\0');
+    now.resize(static_cast<std::size_t>(
+        SendMessageW(box, WM_GETTEXT, now.size(), reinterpret_cast<LPARAM>(now.data()))));
+    return now;
+  };
+  const auto clipboard = [] {
+    std::wstring clip;
+    if (!OpenClipboard(nullptr)) return clip;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+        clip = chars;
+        GlobalUnlock(data);
+      }
+    }
+    CloseClipboard();
+    return clip;
+  };
+  struct Case {
+    const char* what;
+    std::wstring start;  // the box's text
+    WPARAM from;
+    LPARAM to;  // the selection that EM_SETSEL makes, in the whole text
+    UINT message;
+    std::wstring after, clip;  // the box's text and the clipboard afterwards
+  };
+  const std::wstring fives(4100, L'5');
+  const Case cases[] = {
+      {"EM_SETSEL(0, 20000) of 20,000 characters, WM_COPY", text, 0, 20000, WM_COPY, text, text},
+      {"EM_SETSEL(0, 20000) of 20,000 characters, WM_CLEAR", text, 0, 20000, WM_CLEAR, L"", L"-"},
+      {"EM_SETSEL(0, 12000) of 20,000 characters, WM_CUT", text, 0, 12000, WM_CUT,
+       text.substr(12000), text.substr(0, 12000)},
+      {"EM_SETSEL(15000, 100) of 20,000 characters, WM_COPY", text, 15000, 100, WM_COPY, text,
+       text.substr(100, 14900)},
+      {"4,100 characters, 4 Backspaces at the end, Ctrl+A and 100 typed", fives, 4100, 4100, 0,
+       L"100", L"-"},
+  };
+  for (const Case& c : cases) {
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
+    SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.start.c_str()));
+    SendMessageW(box, EM_SETSEL, c.from, c.to);
+    if (c.message) {
+      SendMessageW(box, c.message, 0, 0);
+    } else {
+      for (int i = 0; i < 4; ++i) SendMessageW(box, WM_CHAR, L'\b', 1);
+      SendMessageW(box, WM_CHAR, 1, 1);  // Ctrl+A
+      for (const wchar_t typed : std::wstring_view(L"100")) SendMessageW(box, WM_CHAR, typed, 1);
+    }
+    const std::wstring now = whole(), clip = clipboard();
+    const bool clipRight = c.clip == L"-" ? clip.empty() : clip == c.clip;
+    Check(now == c.after && clipRight,
+          std::string(c.what) + ": the box holds " + std::to_string(now.size()) +
+              " characters, the clipboard " + std::to_string(clip.size()));
+  }
+  SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+}
+
 void Stop(Program& p) {
   if (p.form) PostMessageW(p.form, WM_CLOSE, 0, 0);
   const bool ended = WaitForSingleObject(p.process.hProcess, 10000) == WAIT_OBJECT_0;
@@ -1037,6 +1107,7 @@ int wmain(int argc, wchar_t** argv) {
         CheckAppliesEveryChange(p);
         CheckClear(p);
         CheckHugeText(p);
+        CheckSelectionFromOutside(p);
       }
     }
     Stop(p);

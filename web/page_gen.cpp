@@ -71,12 +71,6 @@ std::string Pixels(int twips) {
   return text;
 }
 
-std::string CssColour(std::uint32_t rgb) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFFu);
-  return text;
-}
-
 // CSS system colours for the desktop's colour roles; they follow the
 // browser's light or dark scheme and forced colours.
 std::string_view CssRole(form::Role role) {
@@ -313,11 +307,6 @@ std::string Css() {
       if (c.align == form::Align::Centre) css << ";text-align:center";
     }
     css << "}\n";
-    // The fixed colour, where the script finds that it stands out from the
-    // label's background.
-    if (c.foreground.source == form::Colour::Source::Rgb) {
-      css << '#' << c.name << ".shows-fixed{color:" << CssColour(c.foreground.rgb) << "}\n";
-    }
   }
   // On a narrow screen the controls flow into one column of caption, box and
   // unit rows, the banner first and scaled to the width, so nothing lies

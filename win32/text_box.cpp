@@ -12,21 +12,19 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 15;
 
-struct WholeText {
-  std::wstring text;   // the whole text
-  std::wstring shown;  // what the control holds: text.substr(from, shown.size())
-  std::size_t from = 0;
-  DWORD selStart = 0, selEnd = 0;     // the control's selection when last read
-  std::size_t caret = 0, anchor = 0;  // in text
-  bool all = false;                   // all of the text is selected
-  bool moving = false;                // the box itself is changing the control
-  bool Long() const { return text.size() > kMaxShown; }
+struct BoxState {
+  form::TextWindow text;
+  bool moving = false;  // the box itself is changing the control
 };
 
 // The box's state, found by IsMovingStretch.
 constexpr wchar_t kStateProperty[] = L"QuiloraWholeText";
 
-WholeText* StateOf(HWND box) { return static_cast<WholeText*>(GetPropW(box, kStateProperty)); }
+BoxState* StateOf(HWND box) { return static_cast<BoxState*>(GetPropW(box, kStateProperty)); }
+
+// wchar_t and char16_t are both UTF-16 code units here, but distinct types.
+std::u16string ToModel(std::wstring_view text) { return {text.begin(), text.end()}; }
+std::wstring FromModel(std::u16string_view text) { return {text.begin(), text.end()}; }
 
 // The control's own text, past this box.
 std::wstring ControlText(HWND box) {
@@ -37,90 +35,37 @@ std::wstring ControlText(HWND box) {
   return text;
 }
 
-// Takes what the user changed in the stretch into the whole text: only what
-// differs between the stretch as given and as it is now.
-void Sync(HWND box, WholeText& s) {
-  const std::wstring now = ControlText(box);
-  if (now == s.shown) return;
-  const std::size_t most = std::min(now.size(), s.shown.size());
-  std::size_t head = 0;
-  while (head < most && now[head] == s.shown[head]) ++head;
-  std::size_t tail = 0;
-  while (tail < most - head && now[now.size() - 1 - tail] == s.shown[s.shown.size() - 1 - tail]) {
-    ++tail;
-  }
-  s.text.replace(s.from + head, s.shown.size() - head - tail, now, head, now.size() - head - tail);
-  s.shown = now;
-  s.all = false;
-}
-
-// Reads the control's selection into the whole text's terms; the end that
-// moved is the caret. True if the selection changed.
-bool ReadCaret(HWND box, WholeText& s) {
-  DWORD start = 0, end = 0;
-  DefSubclassProc(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  const bool changed = start != s.selStart || end != s.selEnd;
-  DWORD caret = end, anchor = start;
-  if (start != end && start != s.selStart && end == s.selEnd) std::swap(caret, anchor);
-  s.selStart = start;
-  s.selEnd = end;
-  s.caret = s.from + caret;
-  s.anchor = s.from + anchor;
-  return changed;
-}
-
-// Gives the control the stretch around the caret, with the selection.
-void Reshow(HWND box, WholeText& s) {
-  const std::size_t length = s.text.size();
-  std::size_t from = s.caret > kMaxShown / 2 ? s.caret - kMaxShown / 2 : 0;
-  from = std::min(from, length > kMaxShown ? length - kMaxShown : 0);
-  std::size_t to = std::min(from + kMaxShown, length);
-  // Never half a surrogate pair at either end.
-  if (from > 0 && IS_LOW_SURROGATE(s.text[from])) --from;
-  if (to < length && IS_LOW_SURROGATE(s.text[to])) ++to;
-  s.from = from;
-  s.shown = s.text.substr(from, to - from);
+// Gives the control the window's stretch, with the selection.
+void Show(HWND box, BoxState& s) {
+  const std::wstring shown = FromModel(s.text.Shown());
   s.moving = true;
-  DefSubclassProc(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s.shown.c_str()));
-  const auto inStretch = [&](std::size_t at) {
-    return static_cast<DWORD>(std::clamp(at, from, to) - from);
-  };
-  const DWORD anchor = inStretch(s.anchor), caret = inStretch(s.caret);
-  DefSubclassProc(box, EM_SETSEL, anchor, caret);
+  DefSubclassProc(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+  DefSubclassProc(box, EM_SETSEL, s.text.ShownAnchor(), static_cast<LPARAM>(s.text.ShownCaret()));
   DefSubclassProc(box, EM_SCROLLCARET, 0, 0);
   s.moving = false;
-  s.selStart = std::min(anchor, caret);
-  s.selEnd = std::max(anchor, caret);
 }
 
-// After the user's action: where the caret has come near an end of the
-// stretch, or the text has become short or long, the stretch moves.
-void Follow(HWND box, WholeText& s) {
-  const std::size_t end = s.from + s.shown.size();
-  const bool nearStart = s.from > 0 && s.caret < s.from + kMargin;
-  const bool nearEnd = end < s.text.size() && s.caret + kMargin > end;
-  const bool whole = s.from == 0 && end == s.text.size();
-  if (nearStart || nearEnd || s.shown.size() > kMaxShown + kMargin || (!s.Long() && !whole)) {
-    Reshow(box, s);
-  }
-}
-
-void ReleaseSpareMemory(WholeText& s, std::size_t lengthBefore) {
-  if (lengthBefore <= kMaxShown || s.text.size() > lengthBefore / 2) return;
-  // A shortened string keeps its buffer, and the heap keeps the freed pages.
-  s.text.shrink_to_fit();
+void ReleaseSpareMemory(BoxState& s) {
+  if (!s.text.ReleaseSpare()) return;
+  // The heap keeps the freed pages.
   _heapmin();
   HeapCompact(GetProcessHeap(), 0);
 }
 
-// Replaces [start, end) of the whole text as the user's edit.
-void Replace(HWND box, WholeText& s, std::size_t start, std::size_t end, std::wstring_view with) {
-  const std::size_t lengthBefore = s.text.size();
-  s.text.replace(start, end - start, with);
-  s.caret = s.anchor = start + with.size();
-  s.all = false;
-  ReleaseSpareMemory(s, lengthBefore);
-  Reshow(box, s);
+// Tells the window what the control holds and where its selection is; the
+// control is given the stretch anew if the window moved it.
+void Follow(HWND box, BoxState& s) {
+  DWORD start = 0, end = 0;
+  DefSubclassProc(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const bool moved = s.text.FollowRange(ToModel(ControlText(box)), start, end);
+  ReleaseSpareMemory(s);
+  if (moved) Show(box, s);
+}
+
+// After a command on the whole text that changed it, as the user's edit.
+void Changed(HWND box, BoxState& s) {
+  ReleaseSpareMemory(s);
+  Show(box, s);
   SendMessageW(GetParent(box), WM_COMMAND,
                MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(box)), EN_CHANGE),
                reinterpret_cast<LPARAM>(box));
@@ -158,12 +103,11 @@ bool ReadOnly(HWND box) { return (GetWindowLongPtrW(box, GWL_STYLE) & ES_READONL
 
 LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                          DWORD_PTR data) {
-  auto& s = *reinterpret_cast<WholeText*>(data);
+  auto& s = *reinterpret_cast<BoxState*>(data);
+  form::TextWindow& text = s.text;
   // After the control's own handling of a user's action: its edit and caret.
   const auto followed = [&] {
     const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
-    Sync(box, s);
-    if (ReadCaret(box, s)) s.all = false;
     Follow(box, s);
     return result;
   };
@@ -175,99 +119,93 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
       delete &s;
       return DefSubclassProc(box, message, wParam, lParam);
     case WM_SETTEXT: {
-      const std::size_t lengthBefore = s.text.size();
-      s.text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
-      s.from = 0;
-      s.caret = s.anchor = 0;
-      s.all = false;
-      s.shown = s.text.substr(0, std::min(s.text.size(), kMaxShown));
-      ReleaseSpareMemory(s, lengthBefore);
+      text.SetText(ToModel(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L""));
+      ReleaseSpareMemory(s);
+      const std::wstring shown = FromModel(text.Shown());
+      // Not the box's own change: the parent hears of it as of any other.
       const LRESULT set =
-          DefSubclassProc(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s.shown.c_str()));
-      ReadCaret(box, s);
+          DefSubclassProc(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+      Follow(box, s);
       return set;
     }
     case WM_GETTEXTLENGTH:
-      Sync(box, s);
-      return static_cast<LRESULT>(s.text.size());
+      Follow(box, s);
+      return static_cast<LRESULT>(text.Text().size());
     case WM_GETTEXT: {
-      Sync(box, s);
+      Follow(box, s);
       if (wParam == 0 || !lParam) return 0;
-      const std::size_t n = std::min(static_cast<std::size_t>(wParam) - 1, s.text.size());
+      const std::u16string_view whole = text.Text();
+      const std::size_t n = std::min(static_cast<std::size_t>(wParam) - 1, whole.size());
       auto* to = reinterpret_cast<wchar_t*>(lParam);
-      std::copy(s.text.begin(), s.text.begin() + static_cast<std::ptrdiff_t>(n), to);
+      std::copy(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n), to);
       to[n] = L'\0';
       return static_cast<LRESULT>(n);
     }
     case EM_SETSEL: {
-      if (!s.Long()) return followed();
-      const auto at = [&](LPARAM p) {
-        return p < 0 ? s.text.size() : std::min(static_cast<std::size_t>(p), s.text.size());
-      };
-      const auto start = static_cast<LPARAM>(static_cast<int>(wParam)), end = lParam;
-      if (start == 0 && end == -1) {
-        s.anchor = 0;
-        s.caret = s.text.size();
-        Reshow(box, s);
-        s.all = true;
-        return 0;
-      }
-      s.anchor = start < 0 ? at(end) : at(start);
-      s.caret = at(end);
-      s.all = false;
-      Reshow(box, s);
+      if (text.ShowsAll()) return followed();
+      // Counted in the whole text: -1 for the start deselects, for the end
+      // means the end.
+      const auto start = static_cast<int>(wParam);
+      const std::size_t end = lParam < 0 ? text.Text().size() : static_cast<std::size_t>(lParam);
+      text.Select(start < 0 ? end : static_cast<std::size_t>(start), end);
+      Show(box, s);
       return 0;
     }
     case WM_PASTE: {
       if (ReadOnly(box)) return 0;
       const std::wstring clip = ClipboardText(box);
-      Sync(box, s);
-      ReadCaret(box, s);
+      Follow(box, s);
       // A short paste into a short text stays the control's own, with its undo.
-      if (!s.all && s.text.size() + clip.size() <= kMaxShown) return followed();
-      const std::size_t start = s.all ? 0 : std::min(s.anchor, s.caret);
-      const std::size_t end = s.all ? s.text.size() : std::max(s.anchor, s.caret);
-      Replace(box, s, start, end, clip);
+      if (text.TakesInStretch(clip.size())) return followed();
+      text.ReplaceSelection(ToModel(clip));
+      Changed(box, s);
       return 0;
     }
     case WM_COPY:
     case WM_CUT:
     case WM_CLEAR:
-      if (!s.all || !s.Long()) return followed();
-      if (message != WM_CLEAR) CopyWhole(box, s.text);
-      if (message != WM_COPY && !ReadOnly(box)) Replace(box, s, 0, s.text.size(), {});
+      // A selection that reaches beyond the stretch, whoever made it, is
+      // copied and taken away whole.
+      Follow(box, s);
+      if (text.SelectionInStretch()) return followed();
+      if (message != WM_CLEAR) CopyWhole(box, FromModel(text.SelectedText()));
+      if (message != WM_COPY && !ReadOnly(box)) {
+        text.RemoveSelection();
+        Changed(box, s);
+      }
       return 0;
     case WM_KEYDOWN:
-      if (s.Long() && (wParam == VK_HOME || wParam == VK_END)) {
+      if (!text.ShowsAll() && (wParam == VK_HOME || wParam == VK_END)) {
         // Home and End reach the ends of the whole text.
-        Sync(box, s);
-        ReadCaret(box, s);
-        s.caret = wParam == VK_HOME ? 0 : s.text.size();
-        if (!shift) s.anchor = s.caret;
-        s.all = false;
-        Reshow(box, s);
+        Follow(box, s);
+        wParam == VK_HOME ? text.MoveToStart(shift) : text.MoveToEnd(shift);
+        Show(box, s);
         return 0;
       }
-      if (s.all && s.Long() && wParam == VK_DELETE && !ReadOnly(box)) {
-        Replace(box, s, 0, s.text.size(), {});
+      if (wParam == VK_DELETE && !text.SelectionInStretch() && !ReadOnly(box)) {
+        text.RemoveSelection();
+        Changed(box, s);
         return 0;
       }
       return followed();
     case WM_CHAR:
       if (wParam == 1) {  // Ctrl+A: all of the text
-        const LRESULT result = DefSubclassProc(box, message, wParam, lParam);
-        ReadCaret(box, s);
-        s.anchor = 0;
-        s.caret = s.text.size();
-        s.all = s.Long();
-        return result;
-      }
-      if (s.all && s.Long() && !ReadOnly(box) && (wParam == L'\b' || wParam >= L' ')) {
-        // Typing over, or deleting, a selection of all of the text.
-        const wchar_t typed = static_cast<wchar_t>(wParam);
-        Replace(box, s, 0, s.text.size(),
-                typed == L'\b' ? std::wstring_view{} : std::wstring_view(&typed, 1));
+        if (text.ShowsAll()) {
+          // The control's own selection, which keeps its undo.
+          DefSubclassProc(box, EM_SETSEL, 0, -1);
+          Follow(box, s);
+        } else {
+          text.SelectAll();
+          Show(box, s);
+        }
         return 0;
+      }
+      if (!text.SelectionInStretch() && !ReadOnly(box) && (wParam == L'\b' || wParam >= L' ')) {
+        // Typing over, or deleting, a selection that reaches beyond the
+        // stretch takes all of it first.
+        text.RemoveSelection();
+        Changed(box, s);
+        if (wParam == L'\b') return 0;
       }
       return followed();
     case WM_LBUTTONDOWN:
@@ -288,7 +226,7 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
 }  // namespace
 
 void KeepWholeText(HWND box) {
-  auto* state = new WholeText;  // the box starts empty
+  auto* state = new BoxState;  // the box starts empty
   if (!SetWindowSubclass(box, BoxProc, kSubclassId, reinterpret_cast<DWORD_PTR>(state))) {
     delete state;
     return;
@@ -297,7 +235,7 @@ void KeepWholeText(HWND box) {
 }
 
 bool IsMovingStretch(HWND box) {
-  const WholeText* state = StateOf(box);
+  const BoxState* state = StateOf(box);
   return state && state->moving;
 }
 

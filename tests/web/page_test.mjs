@@ -94,6 +94,23 @@ function contrast(a, b) {
 const wcagNeed = (c) => (c.points >= 18 || (c.bold && c.points >= 14) ? 3 : 4.5);
 const need = (c) => Math.max(c.contrast, wcagNeed(c));
 const rgbText = (value) => `rgb(${value >> 16}, ${(value >> 8) & 255}, ${value & 255})`;
+// A colour with a hue that falls short of its need gives way to the
+// nearest of its hue that reaches it: mixed with black or white by the
+// least share (of 255) that does, black first.
+const hasHue = (value) => value >> 16 !== ((value >> 8) & 255) || ((value >> 8) & 255) !== (value & 255);
+function nearestReaching(value, background, needed) {
+  const mix = (toward, share) => [16, 8, 0].reduce((out, shift) => {
+    const from = (value >> shift) & 255;
+    const to = (toward >> shift) & 255;
+    return out | ((from + Math.round(((to - from) * share) / 255)) << shift);
+  }, 0);
+  for (let share = 1; share <= 255; share += 1) {
+    for (const toward of [0x000000, 0xffffff]) {
+      if (contrast(rgbText(mix(toward, share)), background) >= needed) return mix(toward, share);
+    }
+  }
+  return null;
+}
 
 const site = await serve(siteDir);
 const browser = await launch();
@@ -379,10 +396,13 @@ for (const scheme of kSchemes) {
       const ratio = contrast(c.kind === 'frame' ? s.border : s.colour, s.background);
       const needs = c.kind === 'frame' ? 3 : need(c);
       if (ratio < needs) low.push(`${c.name} ${ratio.toFixed(2)} < ${needs}`);
-      // A fixed colour stays exactly where it stands out enough, otherwise the text colour.
+      // A fixed colour stays exactly where it stands out enough, otherwise
+      // the nearest of its hue (the red note) or the text colour (the greys).
       if (c.fixed !== null && !scheme.options.forcedColors) {
         const keeps = contrast(rgbText(c.fixed), s.background) >= need(c);
-        equal(s.colour, keeps ? rgbText(c.fixed) : s.canvasText, `${c.name}'s colour`);
+        const instead = hasHue(c.fixed)
+          ? rgbText(nearestReaching(c.fixed, s.background, need(c))) : s.canvasText;
+        equal(s.colour, keeps ? rgbText(c.fixed) : instead, `${c.name}'s colour`);
       }
     }
     equal(low, [], 'too little contrast');

@@ -63,17 +63,24 @@
   }
 
   // The fixed colours of the title, a heading and the note stay only where
-  // they stand out enough from the label's real background (the module
-  // decides: web::ShowsFixedColourOnPage); the role's colour takes their place
-  // otherwise. Again whenever the scheme changes.
+  // they stand out enough from the label's real background; otherwise the
+  // note takes the nearest red that does and the others the role's colour
+  // (the module decides: form::ShownForeground). Again whenever the scheme
+  // changes. The chosen colours are rules at the end of the page's own style
+  // sheet, since the page allows no inline style.
+  let chosenRules = 0;
   function chooseColours(exports) {
+    const { sheet } = document.querySelector('link[rel="stylesheet"]');
+    for (; chosenRules > 0; chosenRules -= 1) sheet.deleteRule(sheet.cssRules.length - 1);
+    const shown = [];
     for (const label of document.querySelectorAll('#Form1 > .fixed')) {
-      label.classList.remove('shows-fixed');
       const rgb = getComputedStyle(label).backgroundColor.match(/\d+(\.\d+)?/g).map(Number);
       const background = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-      const shows = exports.quilora_shows_fixed_colour(Number(label.dataset.row), background);
-      label.classList.toggle('shows-fixed', shows === 1);
+      const colour = exports.quilora_shown_colour(Number(label.dataset.row), background);
+      if (colour >= 0) shown.push(`#${label.id}{color:#${colour.toString(16).padStart(6, '0')}}`);
     }
+    for (const rule of shown) sheet.insertRule(rule, sheet.cssRules.length);
+    chosenRules = shown.length;
   }
 
   function start(exports) {

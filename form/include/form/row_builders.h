@@ -52,7 +52,7 @@ constexpr ControlSpec Coloured(ControlSpec c, Colour foreground) {
   c.foreground = foreground;
   return c;
 }
-// Large bold text, and the red note, whose fixed red on white comes to 3.998:1.
+// Large bold text, which needs less contrast than text of ordinary size.
 constexpr ControlSpec NeedsLargeTextContrast(ControlSpec c) {
   c.contrast = kLargeTextContrast;
   return c;

@@ -1,13 +1,13 @@
 // A system edit box for texts of any length. The edit control lays out and
 // measures its whole line on every change and every paint (each caret blink),
 // which takes seconds for a pasted text of megabytes. Such a box keeps the
-// whole text itself and gives the control only a stretch of it around the
-// caret, moving the stretch as the caret moves, as the Linux program's box
-// does. WM_GETTEXT and WM_GETTEXTLENGTH, from this program or another (a
-// screen reader), answer the whole text; WM_SETTEXT replaces it. Home and End
-// reach the ends of the whole text; Select All, Copy, Cut, Delete and typing
-// over a selection of all of it act on all of it; another selection reaches
-// no further than the stretch.
+// whole text in a form::TextWindow and gives the control only the stretch of
+// it that the window decides, as the Linux program's box does. WM_GETTEXT and
+// WM_GETTEXTLENGTH, from this program or another (a screen reader), answer the
+// whole text; WM_SETTEXT replaces it, and EM_SETSEL counts in it. Home and End
+// reach the ends of the whole text; Select All selects all of it; Copy, Cut,
+// Delete and typing over a selection act on all of the selection, whoever
+// made it.
 #pragma once
 
 #ifndef NOMINMAX
@@ -17,12 +17,12 @@
 
 #include <cstddef>
 
+#include "form/text_window.h"
+
 namespace win32ui {
 
-// The longest stretch the control is given, and the least it keeps on either
-// side of the caret: far more than a box shows.
-inline constexpr std::size_t kMaxShown = 4096;
-inline constexpr std::size_t kMargin = 1024;
+// The longest stretch the control is given: far more than a box shows.
+inline constexpr std::size_t kMaxShown = form::TextWindow::kMaxShown;
 
 // Makes `box`, a single-line edit control, keep texts of any length so.
 void KeepWholeText(HWND box);
