@@ -200,7 +200,7 @@ def main(executable, transcript_path=None):
         # "1,000" in Total Power, which reads 1: the report says so, after the fault's words.
         step("Tab to Clear", lambda: keys("Tab"), CLEAR)
         step("Tab to the banner", lambda: keys("Tab"), BANNER)
-        step(f"Tab to {STOP_NAMES[0]}", lambda: keys("Tab"), box(0))
+        step(f"Tab to {STOP_NAMES[0]}", lambda: keys("Tab"), box(0, came_from=OUTSIDE))
         step("type 1,000", lambda: type_text("1,000"), [])
         # Typed, not selected: nothing to unselect on the way out.
         step("Shift+Tab to the banner", lambda: keys("shift+Tab"), BANNER)
