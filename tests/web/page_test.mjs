@@ -537,6 +537,27 @@ for (const f of kFlowed) {
   });
 }
 
+// WCAG's test of text spacing: line height 1.5, paragraphs 2 em apart,
+// letters 0.12 em and words 0.16 em apart, on every element.
+const kTextSpacing = '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; ' +
+  'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }';
+for (const viewport of [{ width: 800, height: 760 }, { width: 1280, height: 900 },
+  { width: 375, height: 667 }]) {
+  await check(`no text cut off with larger text spacing, ${viewport.width} px wide`, async () => {
+    // The reader's style comes from outside the page, past its policy.
+    const { context, page } = await open({ viewport, bypassCSP: true });
+    await page.addStyleTag({ content: kTextSpacing });
+    await page.waitForTimeout(100);
+    const cut = await page.evaluate(() => [...document.querySelectorAll('#Form1 > .label')]
+      .filter((l) => l.scrollWidth > l.clientWidth + 1 || l.scrollHeight > l.clientHeight + 1)
+      .map((l) => `${l.id} "${l.textContent}"`));
+    equal(cut, [], 'texts cut off');
+    const width = await page.evaluate(() => document.scrollingElement.scrollWidth);
+    expect(width <= viewport.width, `the page is ${width} px wide`);
+    await context.close();
+  });
+}
+
 await check('installable, and after one visit it opens and calculates offline', async () => {
   // A profile of its own: Chromium installs nothing from a private window.
   const profile = mkdtempSync(join(tmpdir(), 'quilora-profile-'));
