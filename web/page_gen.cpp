@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "form/boxes.h"
@@ -70,6 +71,12 @@ std::string Pixels(int twips) {
   char text[32];
   std::snprintf(text, sizeof text, "%gpx", static_cast<double>(twips) / kTwipsPerCssPixel);
   return text;
+}
+
+// Where the controls flow into rows instead of standing at their places:
+// screens narrower than the window, touch screens, paper.
+std::string FlowLayout() {
+  return "(max-width:" + Pixels(form::kClientWidthTwips - 1) + "),(pointer:coarse),print";
 }
 
 // CSS system colours for the desktop's colour roles; they follow the
@@ -206,8 +213,12 @@ std::string Element(std::size_t row) {
   switch (c.kind) {
     case Kind::TextBox: {
       const form::BoxSpec* box = BoxOf(row);
+      // The full keyboard on phones: a decimal keypad shows the phone's own
+      // decimal sign, a comma in many languages, which the boxes do not read
+      // as one, and has no "E" for exponents.
       std::string html =
-          "<input id=\"" + id + "\" type=\"text\" autocomplete=\"off\" spellcheck=\"false\"";
+          "<input id=\"" + id +
+          "\" type=\"text\" inputmode=\"text\" autocomplete=\"off\" spellcheck=\"false\"";
       if (box) {
         html += " data-box=\"" + std::to_string(box - form::kBoxes.data()) +
                 "\" aria-describedby=\"" + std::string(box->unit.control().name) + '"';
@@ -281,6 +292,7 @@ std::string Html() {
        << "</head>\n<body>\n<main id=\"Form1\">\n";
   for (std::size_t row : order) html << Element(row) << '\n';
   html << "</main>\n"
+       << "<span class=\"spacing-probe\" aria-hidden=\"true\">Mm Mm\nMm</span>\n"
        << "<div id=\"announcement\" class=\"unseen\" role=\"status\" aria-live=\"polite\"></div>\n"
        << "<dialog id=\"report\" role=\"alertdialog\" aria-modal=\"true\" "
           "aria-labelledby=\"report-title\" aria-describedby=\"report-text\">\n"
@@ -294,6 +306,38 @@ std::string Html() {
 void Rectangle(std::ostringstream& css, const form::Rect& r, bool sized) {
   css << "left:" << Pixels(r.left) << ";top:" << Pixels(r.top);
   if (sized) css << ";width:" << Pixels(r.width) << ";height:" << Pixels(r.height);
+}
+
+// The rows the controls flow into, each selector after `prefix`: each caption
+// above its box and unit, the banner first and scaled to the width, so that
+// nothing lies beyond the screen's width, a result shows whole in its wide
+// box and every text has the room it takes.
+std::string FlowRules(std::string_view prefix) {
+  constexpr std::pair<std::string_view, std::string_view> kRules[] = {
+      {"#Form1",
+       "width:auto;height:auto;display:grid;grid-template-columns:minmax(0,1fr) auto;"
+       "gap:6px 8px;padding:8px;align-items:center"},
+      {"#Form1>*", "position:static;width:auto!important;height:auto!important;min-height:24px"},
+      {"#Form1>.frame", "display:none"},
+      {"#Form1>.fits", "white-space:normal"},
+      {"#Form1>input,#Form1>button", "min-height:36px;font-size:16px"},
+      {"#Form1>h1,#Form1>h2,#Form1>p,#Form1>label,#Form1>button,#Picture1", "grid-column:1/-1"},
+      {"#Form1>label", "min-height:0;margin-top:4px"},
+      {"#Picture1", "order:-1"},
+      {"#Picture1>img", "width:100%;height:auto"},
+  };
+  std::string css;
+  for (const auto& [selectors, declarations] : kRules) {
+    std::string_view rest = selectors;
+    for (std::size_t comma; !rest.empty();
+         rest.remove_prefix(comma == rest.npos ? rest.size() : comma + 1)) {
+      comma = rest.find(',');
+      if (css.size() && css.back() != '\n') css += ',';
+      css += std::string(prefix) + std::string(rest.substr(0, comma));
+    }
+    css += '{' + std::string(declarations) + "}\n";
+  }
+  return css;
 }
 
 std::string Css() {
@@ -320,7 +364,30 @@ std::string Css() {
       << "#report{max-width:28em;font:9pt " << FontFamily(form::rows::Verdana(9)) << "}\n"
       << "#report-text{white-space:pre-line}\n"
       << "#report h2{font-size:1.2em;margin:0 0 .5em}\n"
-      << "#report-close{min-width:6em;min-height:24px}\n";
+      << "#report-close{min-width:6em;min-height:24px}\n"
+      // A focus mark of 2 px in the text colour on every stop; the banner's
+      // is drawn inside it, where its frame cannot clip it, with a ring of
+      // the window colour inside so that it shows on the white picture in
+      // any scheme.
+      << "#Form1>:focus-visible,#report-close:focus-visible{outline:2px solid CanvasText;"
+         "outline-offset:1px}\n"
+      << "#Picture1:focus-visible{outline:none}\n"
+      << "#Picture1:focus-visible::after{content:\"\";position:absolute;top:0;bottom:0;"
+         "border:2px solid CanvasText;box-shadow:inset 0 0 0 2px Canvas}\n";
+  // Where the banner reaches past the form's sides, its mark keeps to the part
+  // that shows (its 2 px frame aside).
+  const form::Rect& banner = form::kBanner.control().twips;
+  const int shownLeft = std::max(0, -banner.left) / kTwipsPerCssPixel - 2;
+  const int shownRight =
+      std::max(0, banner.left + banner.width - form::kClientWidthTwips) / kTwipsPerCssPixel - 2;
+  css << "#Picture1:focus-visible::after{left:" << std::max(0, shownLeft)
+      << "px;right:" << std::max(0, shownRight) << "px}\n"
+      << "@media " << FlowLayout() << "{#Picture1:focus-visible::after{left:0;right:0}}\n"
+      << "html.flows #Picture1:focus-visible::after{left:0;right:0}\n"
+      // What the script watches for a change of spacing.
+      << ".spacing-probe{position:absolute;top:0;left:0;visibility:hidden;white-space:pre;"
+         "font:9pt "
+      << FontFamily(form::rows::Verdana(9)) << "}\n";
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     const ControlSpec& c = form::kControls[row];
     css << '#' << c.name << '{';
@@ -339,20 +406,13 @@ std::string Css() {
     }
     css << "}\n";
   }
-  // On a narrow screen the controls flow into one column of caption, box and
-  // unit rows, the banner first and scaled to the width, so nothing lies
-  // beyond the screen's width.
-  css << "@media (max-width:" << Pixels(form::kClientWidthTwips - 1) << "){\n"
-      << "#Form1{width:auto;height:auto;display:grid;grid-template-columns:auto minmax(6em,1fr) "
-         "auto;gap:6px 8px;padding:8px;align-items:center}\n"
-      << "#Form1>*{position:static;width:auto!important;height:auto!important;min-height:24px}\n"
-      << "#Form1>.frame{display:none}\n"
-      << "#Form1>input,#Form1>button{min-height:36px;font-size:16px}\n"
-
-      << "#Form1>h1,#Form1>h2,#Form1>p,#Picture1{grid-column:1/-1}\n"
-      << "#Picture1{order:-1}\n"
-      << "#Picture1>img{width:100%;height:auto}\n"
-      << "}\n"
+  // On a narrow screen, a touch screen (a phone held either way) and on paper
+  // the controls flow into rows, and so they do wherever the script finds a
+  // text that no longer fits its place (larger spacing of letters, words or
+  // lines: the class "flows").
+  css << "@media " << FlowLayout() << "{\n"
+      << FlowRules("") << "}\n"
+      << FlowRules("html.flows ")
       << "@media (forced-colors:active){.frame{border-color:CanvasText}}\n";
   return css.str();
 }
