@@ -87,7 +87,8 @@ row() {
   local vars=() args=()
   while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+=("$1") && shift; done
   [ $# -gt 0 ] && shift && args=("$@")
-  local err=$runtime/stderr start end status ms bound
+  local err start end status ms bound
+  err=$(mktemp -p "$runtime")
   start=$(date +%s%N)
   "${clean[@]}" "${vars[@]}" timeout $((limit * tries + 10)) "$quilora" "${args[@]}" >/dev/null 2>"$err"
   status=$?
@@ -118,6 +119,13 @@ row() {
   fi
 }
 
+# Rows run side by side, each in the background, their reports in order.
+row_pids=()
+bg() {
+  row "$@" >"$runtime/row.${#row_pids[@]}" 2>&1 &
+  row_pids+=($!)
+}
+
 # runs NAME VAR=VALUE...: the window opens on the working X server, with no
 # complaint.
 runs() {
@@ -137,53 +145,56 @@ runs() {
   wait "$app" 2>/dev/null
 }
 
-row "a silent X11 socket" 1 "the display \"$x_silent\"; $late" DISPLAY="$x_silent"
-row "a silent X11 TCP port" 1 "the display \"$tcp_silent\"; $late" DISPLAY="$tcp_silent"
-row "a silent Wayland socket" 1 "the display \"$wl_silent\"; $(wl_late "$wl_silent"); $no_x" \
+bg "a silent X11 socket" 1 "the display \"$x_silent\"; $late" DISPLAY="$x_silent"
+bg "a silent X11 TCP port" 1 "the display \"$tcp_silent\"; $late" DISPLAY="$tcp_silent"
+bg "a silent Wayland socket" 1 "the display \"$wl_silent\"; $(wl_late "$wl_silent"); $no_x" \
   WAYLAND_DISPLAY="$wl_silent"
-row "silent Wayland, then silent X11" 2 \
+bg "silent Wayland, then silent X11" 2 \
   "$(wl_late "$wl_silent"); nor the display \"$x_silent\": $late" \
   WAYLAND_DISPLAY="$wl_silent" DISPLAY="$x_silent"
-row "half an X11 reply" 1 "$late" DISPLAY="$x_half"
-row "half an X11 reply over TCP" 1 "$late" DISPLAY="$tcp_half"
-row "half a Wayland message" 1 "$(wl_late "$wl_half")" WAYLAND_DISPLAY="$wl_half"
-row "a stopped X server" 1 "the display \"$frozen_x11\"; $late" DISPLAY="$frozen_x11"
-row "a stopped Wayland compositor" 1 "$(wl_late frozen)" WAYLAND_DISPLAY=frozen
-row "-platform xcb -display a silent socket" 1 "$late" -- -platform xcb -display "$x_silent"
-row "HTTP on an X11 socket" 1 "$late" DISPLAY="$x_garbage"
-row "HTTP on a Wayland socket" 1 "$(wl_late "$wl_garbage")" WAYLAND_DISPLAY="$wl_garbage"
-row "an X11 setup too short to be one" 1 "no X server answers there" DISPLAY="$x_wrong"
-row "an event wl_display does not have" 1 \
+bg "half an X11 reply" 1 "$late" DISPLAY="$x_half"
+bg "half an X11 reply over TCP" 1 "$late" DISPLAY="$tcp_half"
+bg "half a Wayland message" 1 "$(wl_late "$wl_half")" WAYLAND_DISPLAY="$wl_half"
+bg "a stopped X server" 1 "the display \"$frozen_x11\"; $late" DISPLAY="$frozen_x11"
+bg "a stopped Wayland compositor" 1 "$(wl_late frozen)" WAYLAND_DISPLAY=frozen
+bg "-platform xcb -display a silent socket" 1 "$late" -- -platform xcb -display "$x_silent"
+bg "HTTP on an X11 socket" 1 "$late" DISPLAY="$x_garbage"
+bg "HTTP on a Wayland socket" 1 "$(wl_late "$wl_garbage")" WAYLAND_DISPLAY="$wl_garbage"
+bg "an X11 setup too short to be one" 1 "no X server answers there" DISPLAY="$x_wrong"
+bg "an event wl_display does not have" 1 \
   "what listens at $runtime/$wl_wrong does not answer as a Wayland compositor" \
   QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$wl_wrong"
-row "an X11 socket that hangs up" 1 "the display \"$x_closes\"; no X server answers there" \
+bg "an X11 socket that hangs up" 1 "the display \"$x_closes\"; no X server answers there" \
   DISPLAY="$x_closes"
-row "a Wayland socket that hangs up" 1 "the compositor at $runtime/$wl_closes closed the connection" \
+bg "a Wayland socket that hangs up" 1 "the compositor at $runtime/$wl_closes closed the connection" \
   WAYLAND_DISPLAY="$wl_closes"
-row "screen 5 of a one-screen server" 1 "the display \"$x11.5\"; the X server there has no screen 5" \
+bg "screen 5 of a one-screen server" 1 "the display \"$x11.5\"; the X server there has no screen 5" \
   DISPLAY="$x11.5"
-row "screen 1 of a one-screen server" 1 "the X server there has no screen 1" -- -display "$x11.1"
-row "a display number that wraps round" 1 "its display or screen number is out of range" \
+bg "screen 1 of a one-screen server" 1 "the X server there has no screen 1" -- -display "$x11.1"
+bg "a display number that wraps round" 1 "its display or screen number is out of range" \
   DISPLAY=":$((4294967296 + ${x11#:}))"
-row "a screen number that wraps round" 1 "its display or screen number is out of range" \
+bg "a screen number that wraps round" 1 "its display or screen number is out of range" \
   DISPLAY="$x11.4294967296"
-row "a negative display number" 1 "its display or screen number is out of range" DISPLAY=":-1"
-row "a display number past 64 bits" 1 "its display or screen number is out of range" \
+bg "a negative display number" 1 "its display or screen number is out of range" DISPLAY=":-1"
+bg "a display number past 64 bits" 1 "its display or screen number is out of range" \
   DISPLAY=":99999999999999999999999"
-row "QT_QPA_PLATFORM=';xcb'" 1 "cannot open an X display; DISPLAY is not set" QT_QPA_PLATFORM=';xcb'
-row "QT_QPA_PLATFORM=';;'" 0 "the platform list \";;\" names no platform" QT_QPA_PLATFORM=';;'
-row "-platform ':;'" 0 "the platform list \":;\" names no platform" -- -platform ':;'
-row "escape codes in DISPLAY" 1 'the display "evil\n\e[2J\e[31mFAKE:0"' DISPLAY=$'evil\n\e[2J\e[31mFAKE:0'
-row "escape codes in a server's refusal" 1 \
+bg "QT_QPA_PLATFORM=';xcb'" 1 "cannot open an X display; DISPLAY is not set" QT_QPA_PLATFORM=';xcb'
+bg "QT_QPA_PLATFORM=';;'" 0 "the platform list \";;\" names no platform" QT_QPA_PLATFORM=';;'
+bg "-platform ':;'" 0 "the platform list \":;\" names no platform" -- -platform ':;'
+bg "escape codes in DISPLAY" 1 'the display "evil\n\e[2J\e[31mFAKE:0"' DISPLAY=$'evil\n\e[2J\e[31mFAKE:0'
+bg "escape codes in a server's refusal" 1 \
   'refused the connection: \e[2J\e[31mFAKE\nroot@host:~# \x07\x9B' DISPLAY="$x_refuses"
-row "10 KB of junk in WAYLAND_DISPLAY" 1 "(10240 bytes)" WAYLAND_DISPLAY="$junk"
-row "a 10 KB WAYLAND_DISPLAY" 1 "the display \"wwww" WAYLAND_DISPLAY="$long"
-row "10 KB of junk in DISPLAY" 1 "(10240 bytes)" DISPLAY="$junk"
-row "a 10 KB host name" 1 "(10244 bytes)" DISPLAY="$long:0.0"
-row "WAYLAND_SOCKET that is no number" 1 "WAYLAND_SOCKET \"x\e\" is not a descriptor's number" \
+bg "10 KB of junk in WAYLAND_DISPLAY" 1 "(10240 bytes)" WAYLAND_DISPLAY="$junk"
+bg "a 10 KB WAYLAND_DISPLAY" 1 "the display \"wwww" WAYLAND_DISPLAY="$long"
+bg "10 KB of junk in DISPLAY" 1 "(10240 bytes)" DISPLAY="$junk"
+bg "a 10 KB host name" 1 "(10244 bytes)" DISPLAY="$long:0.0"
+bg "WAYLAND_SOCKET that is no number" 1 "WAYLAND_SOCKET \"x\e\" is not a descriptor's number" \
   QT_QPA_PLATFORM=wayland WAYLAND_SOCKET=$'x\e'
-row "WAYLAND_SOCKET past the descriptors" 1 "WAYLAND_SOCKET 99999 is no open socket" \
+bg "WAYLAND_SOCKET past the descriptors" 1 "WAYLAND_SOCKET 99999 is no open socket" \
   QT_QPA_PLATFORM=wayland WAYLAND_SOCKET=99999
+wait "${row_pids[@]}"
+for i in "${!row_pids[@]}"; do cat "$runtime/row.$i"; done
+failures=$(cat "$runtime"/row.* | grep -c '^FAIL')
 runs "X11 after a Wayland socket that answers nonsense" WAYLAND_DISPLAY="$wl_wrong" DISPLAY="$x11"
 runs "X11 after a silent Wayland socket" WAYLAND_DISPLAY="$wl_silent" DISPLAY="$x11"
 runs "QT_QPA_PLATFORM=';xcb'" QT_QPA_PLATFORM=';xcb' DISPLAY="$x11"

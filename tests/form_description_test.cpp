@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,7 @@
 #include "form/colour_rules.h"
 #include "form/controls.h"
 #include "form/fault_message.h"
+#include "form/groups.h"
 #include "form/spoken_unit.h"
 #include "form/tab_order.h"
 #include "form/twips.h"
@@ -162,6 +165,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ContainsCase{"AtTheEnd", "xyz", "y", "z", true}),
     [](const ::testing::TestParamInfo<ContainsCase>& row) { return std::string(row.param.name); });
 
+// The section that screen readers name as the focus comes into each box.
+TEST(Groups, NameEachBoxsSectionByItsHeading) {
+  std::string named;
+  for (std::size_t box = 0; box < form::kBoxes.size(); ++box) {
+    const form::GroupSpec& group = form::GroupOf(box);
+    named += std::string(form::kBoxes[box].box.control().name) + ": " +
+             std::string(group.Name()) + " (" + std::string(group.frame.control().name) + ")\n";
+  }
+  EXPECT_EQ(named,
+            "Text1: Loading Data (Shape1)\n"
+            "Text2: Loading Data (Shape1)\n"
+            "Text3: Vovov Irradiation (Shape2)\n"
+            "Text4: Battery Data (Shape3)\n"
+            "Text5: Battery Data (Shape3)\n"
+            "Text6: Battery Data (Shape3)\n"
+            "Text7: Calculation Result (Shape4)\n"
+            "Text8: Calculation Result (Shape4)\n");
+}
+
 TEST(TabOrder, BoxesThenButtonsThenBanner) {
   std::string names;
   for (const form::ControlId id : form::kTabOrder) {
@@ -202,59 +224,117 @@ INSTANTIATE_TEST_SUITE_P(ClientArea, TwipsToPixelsTable,
                                            PixelCase{-1680, 96, -112}, PixelCase{375, 96, 25},
                                            PixelCase{375, 120, 31}));
 
-// The fixed colours stay where they reach their contrast against the window's
-// background and give way to the scheme's text colour where they do not.
+// The fixed colours stay where they reach the contrast that their text needs
+// against the window's background. Where they do not, the red note takes the
+// nearest red that does, and the greys give way to the scheme's text colour.
 struct FixedColourCase {
   const char* name;
   std::string_view control;
   std::uint32_t background;
   bool shown;
+  // What shows where the fixed colour does not: a colour, or none for the role.
+  std::optional<std::uint32_t> instead = std::nullopt;
 };
 
 void PrintTo(const FixedColourCase& c, std::ostream* os) { *os << c.name; }
 
 class FixedColourTable : public ::testing::TestWithParam<FixedColourCase> {};
 
+const form::ControlSpec& Row(std::string_view name) {
+  const auto row = std::find_if(std::begin(form::kControls), std::end(form::kControls),
+                                [&](const form::ControlSpec& s) { return s.name == name; });
+  if (row == std::end(form::kControls)) throw std::invalid_argument(std::string(name));
+  return *row;
+}
+
 TEST_P(FixedColourTable, StaysOnlyWhereItStandsOut) {
   const FixedColourCase& c = GetParam();
-  const auto row = std::find_if(std::begin(form::kControls), std::end(form::kControls),
-                                [&](const form::ControlSpec& s) { return s.name == c.control; });
-  ASSERT_NE(row, std::end(form::kControls));
-  EXPECT_EQ(c.shown, form::ShowsFixedColour(*row, c.background));
+  EXPECT_EQ(c.shown, form::ShowsFixedColour(Row(c.control), c.background));
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, FixedColourTable,
-                         ::testing::Values(
-                             // The red note comes to 3.998:1 on white, enough for its 3:1.
-                             FixedColourCase{"RedOnWhite", "Label24", 0xFFFFFF, true},
-                             FixedColourCase{"RedOnAdwaitaDark", "Label24", 0x242424, true},
-                             FixedColourCase{"RedOnPaleRed", "Label24", 0xFF8080, false},
-                             FixedColourCase{"DarkGreyTitleOnWhite", "Label1", 0xFFFFFF, true},
-                             FixedColourCase{"DarkGreyTitleOnBlack", "Label1", 0x000000, false},
-                             FixedColourCase{"BlackHeadingOnWhite", "Label2", 0xFFFFFF, true},
-                             FixedColourCase{"BlackHeadingOnDarkGrey", "Label2", 0x242424, false},
-                             // A control without a fixed colour never shows one.
-                             FixedColourCase{"CaptionWithoutFixedColour", "Label3", 0xFFFFFF,
-                                             false}));
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, FixedColourTable,
+    ::testing::Values(
+        // Red on white comes to 3.998:1, short of the 4.5:1 of 9 pt text.
+        FixedColourCase{"RedOnWhite", "Label24", 0xFFFFFF, false, 0xEE0000},
+        FixedColourCase{"RedOnAdwaitaDark", "Label24", 0x242424, false, 0xFF4242},
+        FixedColourCase{"RedOnChromiumDark", "Label24", 0x121212, true},
+        FixedColourCase{"RedOnBlack", "Label24", 0x000000, true},
+        FixedColourCase{"RedOnPaleRed", "Label24", 0xFF8080, false, 0x800000},
+        // 15.75 pt bold is large text, for which 3:1 is enough.
+        FixedColourCase{"DarkGreyTitleOnWhite", "Label1", 0xFFFFFF, true},
+        FixedColourCase{"DarkGreyTitleOnBlack", "Label1", 0x000000, false},
+        FixedColourCase{"BlackHeadingOnWhite", "Label2", 0xFFFFFF, true},
+        FixedColourCase{"BlackHeadingOnDarkGrey", "Label2", 0x242424, false},
+        // A control without a fixed colour never shows one.
+        FixedColourCase{"CaptionWithoutFixedColour", "Label3", 0xFFFFFF, false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
-// What each builder draws: the fixed colour itself where it stands out, and
-// otherwise the role it gives way to, never the default.
-TEST_P(FixedColourTable, ShowsTheFixedColourOrItsRole) {
+// What each builder draws: the fixed colour itself where it stands out,
+// otherwise the nearest colour of its hue or the role it gives way to, never
+// the default.
+TEST_P(FixedColourTable, ShowsTheFixedColourTheNearestOfItsHueOrItsRole) {
   const FixedColourCase& c = GetParam();
-  const auto row = std::find_if(std::begin(form::kControls), std::end(form::kControls),
-                                [&](const form::ControlSpec& s) { return s.name == c.control; });
-  ASSERT_NE(row, std::end(form::kControls));
-  const form::Colour shown = form::ShownForeground(*row, c.background);
+  const form::ControlSpec& row = Row(c.control);
+  const form::Colour shown = form::ShownForeground(row, c.background);
   if (c.shown) {
     EXPECT_EQ(shown.source, form::Colour::Source::Rgb);
-    EXPECT_EQ(shown.rgb, row->foreground.rgb);
+    EXPECT_EQ(shown.rgb, row.foreground.rgb);
+  } else if (c.instead) {
+    EXPECT_EQ(shown.source, form::Colour::Source::Rgb);
+    EXPECT_EQ(shown.rgb, *c.instead);
+    EXPECT_GE(form::ContrastRatio(shown.rgb, c.background), form::kTextContrast);
   } else {
-    EXPECT_EQ(shown.source, row->foreground.source == form::Colour::Source::Rgb
+    EXPECT_EQ(shown.source, row.foreground.source == form::Colour::Source::Rgb
                                 ? form::Colour::Source::Role
-                                : row->foreground.source);
-    EXPECT_EQ(shown.role, row->foreground.role);
+                                : row.foreground.source);
+    EXPECT_EQ(shown.role, row.foreground.role);
   }
 }
+
+// Every label needs what WCAG asks of text of its size: 3:1 from 18 pt, or
+// 14 pt bold, and 4.5:1 below; the title is the one large text.
+TEST(NeededContrast, FollowsTheTextSize) {
+  for (const form::ControlSpec& c : form::kControls) {
+    if (c.kind != form::Kind::Label) continue;
+    EXPECT_EQ(form::NeededContrast(c),
+              c.name == "Label1" ? form::kLargeTextContrast : form::kTextContrast)
+        << c.name;
+  }
+}
+
+// The nearest colour that reaches a contrast: the same colour mixed with
+// black or white by the smallest share that does it.
+struct NearestCase {
+  const char* name;
+  std::uint32_t colour, background;
+  double needed;
+  std::uint32_t nearest;
+};
+
+void PrintTo(const NearestCase& c, std::ostream* os) { *os << c.name; }
+
+class NearestColourTable : public ::testing::TestWithParam<NearestCase> {};
+
+TEST_P(NearestColourTable, MixesTheLeastThatReachesTheContrast) {
+  const NearestCase& c = GetParam();
+  const std::uint32_t nearest = form::NearestColourReaching(c.colour, c.background, c.needed);
+  EXPECT_EQ(nearest, c.nearest) << std::hex << nearest;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, NearestColourTable,
+    ::testing::Values(NearestCase{"AlreadyReaches", 0xFF0000, 0x000000, 4.5, 0xFF0000},
+                      NearestCase{"HigherBitsIgnored", 0xFFFF0000, 0x000000, 4.5, 0xFF0000},
+                      NearestCase{"DarkerOnWhite", 0xFF0000, 0xFFFFFF, 4.5, 0xEE0000},
+                      NearestCase{"DarkerStillForMore", 0xFF0000, 0xFFFFFF, 7.0, 0xB60000},
+                      NearestCase{"LighterOnDark", 0xFF0000, 0x242424, 4.5, 0xFF4242},
+                      NearestCase{"GreenOnWhite", 0x00FF00, 0xFFFFFF, 4.5, 0x008A00},
+                      NearestCase{"BlueLighterOnNavy", 0x0066CC, 0x003366, 4.5, 0x5F9FDF},
+                      NearestCase{"DarkerOnPaleRed", 0xFF0000, 0xFF8080, 4.5, 0x800000},
+                      // Beyond what anything reaches: black stands out more on mid grey.
+                      NearestCase{"OutOfReach", 0xFF0000, 0x808080, 22, 0x000000}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A box's outline is drawn anew where the toolkit's fades into the window:
 // the schemes where the outlines vanished, and those where they stay.

@@ -55,10 +55,14 @@ EMSCRIPTEN_KEEPALIVE double quilora_read_number(std::uint32_t box) {
   return box < boxTexts.size() ? calc::ReadNumber(boxTexts[box]) : 0.0;
 }
 
-// Whether the control of the table's row shows its fixed colour on a
-// background of 0xRRGGBB: 1, or 0 when its fallback role takes its place.
-EMSCRIPTEN_KEEPALIVE int quilora_shows_fixed_colour(std::uint32_t row, std::uint32_t background) {
-  return row < form::kControlCount && web::ShowsFixedColourOnPage(form::kControls[row], background);
+// The colour that the label of the table's row shows on a background of
+// 0xRRGGBB (form::ShownForeground): its fixed colour, the nearest of its hue
+// that stands out enough, or -1 where the role's colour takes its place.
+EMSCRIPTEN_KEEPALIVE std::int32_t quilora_shown_colour(std::uint32_t row,
+                                                       std::uint32_t background) {
+  if (row >= form::kControlCount) return -1;
+  const form::Colour shown = form::ShownForeground(form::kControls[row], background);
+  return shown.source == form::Colour::Source::Rgb ? static_cast<std::int32_t>(shown.rgb) : -1;
 }
 
 }  // extern "C"

@@ -43,14 +43,10 @@ std::string OkAnswer(form::BoxTexts boxes) { return Answer(form::Ok(boxes)); }
 
 std::string ClearAnswer() { return Answer(form::Clear()); }
 
-double NeededContrast(const form::ControlSpec& control) {
-  const bool large = control.font.points >= 18 || (control.font.bold && control.font.points >= 14);
-  return std::max(control.contrast, large ? form::kLargeTextContrast : form::kTextContrast);
-}
+double NeededContrast(const form::ControlSpec& control) { return form::NeededContrast(control); }
 
 bool ShowsFixedColourOnPage(const form::ControlSpec& control, std::uint32_t background) {
-  return control.foreground.source == form::Colour::Source::Rgb &&
-         form::ContrastRatio(control.foreground.rgb, background) >= NeededContrast(control);
+  return form::ShowsFixedColour(control, background);
 }
 
 }  // namespace web

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "form/boxes.h"
 #include "form/text_window.h"
@@ -68,12 +69,24 @@ EMSCRIPTEN_KEEPALIVE char16_t* quilora_text_buffer(std::uint32_t units) {
   return buffer.data();
 }
 
-// The stretch that box's input must hold, and its selection there.
+// Box's whole text, for a fresh instance of the module to take over.
+EMSCRIPTEN_KEEPALIVE const char16_t* quilora_text(std::uint32_t box) {
+  return Window(box) ? Window(box)->Text().data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE std::uint32_t quilora_text_length(std::uint32_t box) {
+  return Window(box) ? static_cast<std::uint32_t>(Window(box)->Text().size()) : 0;
+}
+
+// The stretch that box's input must hold, where it begins in the whole
+// text, and its selection there.
 EMSCRIPTEN_KEEPALIVE const char16_t* quilora_shown(std::uint32_t box) {
   return Window(box) ? Window(box)->Shown().data() : nullptr;
 }
 EMSCRIPTEN_KEEPALIVE std::uint32_t quilora_shown_length(std::uint32_t box) {
   return Window(box) ? static_cast<std::uint32_t>(Window(box)->Shown().size()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE std::uint32_t quilora_shown_from(std::uint32_t box) {
+  return Window(box) ? static_cast<std::uint32_t>(Window(box)->ShownFrom()) : 0;
 }
 EMSCRIPTEN_KEEPALIVE std::uint32_t quilora_shown_anchor(std::uint32_t box) {
   return Window(box) ? static_cast<std::uint32_t>(Window(box)->ShownAnchor()) : 0;
@@ -112,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t quilora_selected_length(std::uint32_t box) {
 // Commands on the whole text; the input is given the stretch anew after
 // each. Texts come from the buffer.
 EMSCRIPTEN_KEEPALIVE void quilora_set_text(std::uint32_t box) {
-  if (Window(box)) Window(box)->SetText(buffer);
+  if (Window(box)) Window(box)->SetText(std::move(buffer));
 }
 EMSCRIPTEN_KEEPALIVE void quilora_replace_selection(std::uint32_t box) {
   if (Window(box)) Window(box)->ReplaceSelection(Buffer());

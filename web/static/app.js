@@ -15,6 +15,20 @@
   const decoder = new TextDecoder();
   let texts;  // the boxes' whole texts, once the module has loaded
 
+  // The window's layout holds while every text fits its place; where one no
+  // longer does (the reader's own spacing of letters, words or lines, which
+  // the probe's size follows), the controls flow into rows instead, as on a
+  // narrow screen.
+  function fitTexts() {
+    const root = document.documentElement;
+    root.classList.remove('flows');
+    const cut = [...document.querySelectorAll('#Form1 > .label')].some((label) =>
+      label.scrollWidth > label.clientWidth + 1 || label.scrollHeight > label.clientHeight + 1);
+    root.classList.toggle('flows', cut);
+  }
+  new ResizeObserver(fitTexts).observe(document.querySelector('.spacing-probe'));
+  document.fonts?.ready.then(fitTexts);
+
   // Fields of "length:bytes", lengths in bytes (web/include/web/page_api.h).
   function fields(bytes) {
     const out = [];
@@ -33,7 +47,8 @@
   // editing stays where the stretch is enough; what must reach the whole text
   // (Home, End, Select All beyond the stretch, a selection that reaches
   // outside it, a long paste) goes to the module.
-  function keepWholeTexts(exports) {
+  function keepWholeTexts(first) {
+    let exports = first;
     const units = (at, length) => new Uint16Array(exports.memory.buffer, at, length);
     // Code units as they stand: a decoder would replace half a surrogate pair.
     const text = (at, length) => {
@@ -119,6 +134,31 @@
       if (i >= 0) follow(i);
     });
     return {
+      // A fresh instance of the module takes the old one's place: the texts
+      // go with it, or, where the old one cannot give them (its state is
+      // unknown after a failure inside it), what the inputs hold.
+      moveTo(next) {
+        const old = exports;
+        exports = next;
+        boxes.forEach((box, i) => {
+          try {
+            const anchor = old.quilora_shown_from(i) + old.quilora_shown_anchor(i);
+            const caret = old.quilora_shown_from(i) + old.quilora_shown_caret(i);
+            const length = old.quilora_text_length(i);
+            const from = new Uint16Array(old.memory.buffer, old.quilora_text(i), length);
+            units(exports.quilora_text_buffer(length), length).set(from);
+            exports.quilora_set_text(i);
+            exports.quilora_select(i, anchor, caret);
+            show(i);
+          } catch {
+            // Too long for the fresh instance too: the input keeps what it
+            // holds, and the next OK tries again.
+            try {
+              follow(i);
+            } catch { /* left as it is */ }
+          }
+        });
+      },
       setText(i, value) {
         put(value);
         exports.quilora_set_text(i);
@@ -165,34 +205,77 @@
   }
 
   // The fixed colours of the title, a heading and the note stay only where
-  // they stand out enough from the label's real background (the module
-  // decides: web::ShowsFixedColourOnPage); the role's colour takes their place
-  // otherwise. Again whenever the scheme changes.
+  // they stand out enough from the label's real background; otherwise the
+  // note takes the nearest red that does and the others the role's colour
+  // (the module decides: form::ShownForeground). Again whenever the scheme
+  // changes. The chosen colours are rules at the end of the page's own style
+  // sheet, since the page allows no inline style.
+  let chosenRules = 0;
   function chooseColours(exports) {
+    const { sheet } = document.querySelector('link[rel="stylesheet"]');
+    for (; chosenRules > 0; chosenRules -= 1) sheet.deleteRule(sheet.cssRules.length - 1);
+    const shown = [];
     for (const label of document.querySelectorAll('#Form1 > .fixed')) {
-      label.classList.remove('shows-fixed');
       const rgb = getComputedStyle(label).backgroundColor.match(/\d+(\.\d+)?/g).map(Number);
       const background = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-      const shows = exports.quilora_shows_fixed_colour(Number(label.dataset.row), background);
-      label.classList.toggle('shows-fixed', shows === 1);
+      const colour = exports.quilora_shown_colour(Number(label.dataset.row), background);
+      if (colour >= 0) shown.push(`#${label.id}{color:#${colour.toString(16).padStart(6, '0')}}`);
     }
+    for (const rule of shown) sheet.insertRule(rule, sheet.cssRules.length);
+    chosenRules = shown.length;
   }
 
-  function start(exports) {
-    exports._initialize?.();
-    texts = keepWholeTexts(exports);
-    ok.addEventListener('click', () => {
-      texts.toCalculation();
-      apply(exports, exports.quilora_ok());
+  // The module's instance. A fresh one takes its place after a failure inside
+  // it (a text too long for its memory: its state is then unknown), and after
+  // Clear once long texts have made its memory grow, since a WebAssembly
+  // memory never shrinks: the old one goes with its instance.
+  let wasm;
+  let renew;
+  let usualBytes;
+
+  function renewed() {
+    ok.disabled = true;
+    clear.disabled = true;
+    return renew().then((exports) => {
+      texts.moveTo(exports);
+      wasm = exports;
+      ok.disabled = false;
+      clear.disabled = false;
     });
-    clear.addEventListener('click', () => apply(exports, exports.quilora_clear()));
+  }
+
+  function run(command) {
+    try {
+      apply(wasm, command());
+    } catch {
+      renewed();
+      reportText.textContent = 'The calculator ran out of room for texts this long. ' +
+        'Shorten the longest box and press OK again.';
+      report.showModal();
+      return false;
+    }
+    return true;
+  }
+
+  function start(exports, fresh) {
+    wasm = exports;
+    renew = fresh;
+    usualBytes = exports.memory.buffer.byteLength;
+    texts = keepWholeTexts(exports);
+    ok.addEventListener('click', () => run(() => {
+      texts.toCalculation();
+      return wasm.quilora_ok();
+    }));
+    clear.addEventListener('click', () => {
+      if (run(() => wasm.quilora_clear()) && wasm.memory.buffer.byteLength > usualBytes) renewed();
+    });
     // A tooltip tells what OK found: it goes once the box is edited.
     for (const box of boxes) box.addEventListener('input', () => box.removeAttribute('title'));
     document.getElementById('report-close').addEventListener('click', () => report.close());
     for (const query of ['(prefers-color-scheme: dark)', '(forced-colors: active)']) {
-      matchMedia(query).addEventListener('change', () => chooseColours(exports));
+      matchMedia(query).addEventListener('change', () => chooseColours(wasm));
     }
-    chooseColours(exports);
+    chooseColours(wasm);
     ok.disabled = false;
     clear.disabled = false;
     document.documentElement.dataset.ready = '';
@@ -220,8 +303,12 @@
       // A server that labels the module otherwise than application/wasm.
       module = await WebAssembly.compile(await (await fetch('quilora.wasm')).arrayBuffer());
     }
-    const instance = await WebAssembly.instantiate(module, imports(module));
-    start(instance.exports);
+    const fresh = async () => {
+      const { exports } = await WebAssembly.instantiate(module, imports(module));
+      exports._initialize?.();
+      return exports;
+    };
+    start(await fresh(), fresh);
   }
 
   // The offline copy is made once the page works, so that the service worker

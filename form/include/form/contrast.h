@@ -33,6 +33,37 @@ inline double ContrastRatio(std::uint32_t a, std::uint32_t b) {
   return (std::fmax(la, lb) + 0.05) / (std::fmin(la, lb) + 0.05);
 }
 
+// The colour nearest to `rgb` that reaches `needed` against `background`:
+// `rgb` itself where it does, otherwise `rgb` mixed with black or with white,
+// whichever takes the smaller share (on a tie, black). Each channel moves by
+// the same share, so a red stays a red, only darker or lighter. Where
+// neither reaches `needed` (it exceeds what black or white can give), the
+// one of black and white that stands out more.
+inline std::uint32_t NearestColourReaching(std::uint32_t rgb, std::uint32_t background,
+                                           double needed) {
+  rgb &= 0xFFFFFFu;
+  if (ContrastRatio(rgb, background) >= needed) return rgb;
+  const auto mixed = [rgb](std::uint32_t toward, std::uint32_t share) {
+    std::uint32_t out = 0;
+    for (const int shift : {16, 8, 0}) {
+      const int from = static_cast<int>((rgb >> shift) & 0xFFu);
+      const int to = static_cast<int>((toward >> shift) & 0xFFu);
+      const int channel =
+          from + ((to - from) * static_cast<int>(share) + (to > from ? 127 : -127)) / 255;
+      out |= static_cast<std::uint32_t>(channel) << shift;
+    }
+    return out;
+  };
+  for (std::uint32_t share = 1; share <= 255; ++share) {
+    for (const std::uint32_t toward : {0x000000u, 0xFFFFFFu}) {
+      const std::uint32_t candidate = mixed(toward, share);
+      if (ContrastRatio(candidate, background) >= needed) return candidate;
+    }
+  }
+  return ContrastRatio(0x000000u, background) >= ContrastRatio(0xFFFFFFu, background) ? 0x000000u
+                                                                                      : 0xFFFFFFu;
+}
+
 // Whether a box's outline, as its toolkit draws it, fades into the window
 // around the box. Where it does, each builder draws the outline from the
 // window's text colour instead: the outline shows under every scheme as the

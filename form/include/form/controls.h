@@ -34,12 +34,12 @@ inline constexpr ControlSpec kControls[] = {
     rows::Box("Text3", 2400, rows::kIrradiation.Row(360), 1335),
     rows::Box("Text2", 6360, rows::kLoading.Row(360), 1695),
     rows::Box("Text1", 1440, rows::kLoading.Row(360), 1695),
-    rows::NeedsLargeTextContrast(rows::Coloured(
+    rows::Coloured(
         rows::Label(
             "Label24", {4920, rows::kIrradiation.Row(360), 3735, 495},
             "(*If you do not know the local solar irradiation, pls feel free to contact us)",
             rows::Verdana(9)),
-        rows::Fixed(0xFF0000))),
+        rows::Fixed(0xFF0000)),
     rows::Centred(rows::Label("Label23", {0, rows::kPhoneTop, 8895, 255},
                               "Tel.: +1 555 0100   Fax: +1 555 0101", rows::Verdana(9))),
     rows::Centred(rows::Label("Label22", {0, rows::kCopyrightTop, 8895, 255},
