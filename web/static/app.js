@@ -47,8 +47,19 @@
   // editing stays where the stretch is enough; what must reach the whole text
   // (Home, End, Select All beyond the stretch, a selection that reaches
   // outside it, a long paste) goes to the module.
-  function keepWholeTexts(first) {
-    let exports = first;
+  function keepWholeTexts(failed) {
+    let exports = wasm;
+    // A failure inside the module (a text too long for its memory) while
+    // the user edits is reported as OK's would be; while following a change
+    // the page was not told of (a script's, say), the input keeps it and OK
+    // reports it.
+    const guarded = (body, quietly = false) => (event) => {
+      try {
+        body(event);
+      } catch {
+        failed(quietly);
+      }
+    };
     const units = (at, length) => new Uint16Array(exports.memory.buffer, at, length);
     // Code units as they stand: a decoder would replace half a surrogate pair.
     const text = (at, length) => {
@@ -69,12 +80,16 @@
       box.setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret),
         caret < anchor ? 'backward' : 'forward');
     };
+    // Boxes whose input holds what the module could not take.
+    const unsynced = new Set();
     const follow = (i) => {
       const box = boxes[i];
+      unsynced.add(i);
       put(box.value);
       const backward = box.selectionDirection === 'backward';
       const [start, end] = [box.selectionStart ?? 0, box.selectionEnd ?? 0];
       if (exports.quilora_follow(i, backward ? end : start, backward ? start : end)) show(i);
+      unsynced.delete(i);
     };
     // An edit made through the module is the user's edit, as any other.
     const edited = (i) => {
@@ -84,11 +99,11 @@
     const selected = (i) => text(exports.quilora_selected(i), exports.quilora_selected_length(i));
     boxes.forEach((box, i) => {
       follow(i);
-      box.addEventListener('input', () => follow(i));
+      box.addEventListener('input', guarded(() => follow(i)));
       for (const type of ['keyup', 'mouseup', 'select', 'selectionchange']) {
-        box.addEventListener(type, () => follow(i));
+        box.addEventListener(type, guarded(() => follow(i), true));
       }
-      box.addEventListener('keydown', (event) => {
+      box.addEventListener('keydown', guarded((event) => {
         const jump = { Home: exports.quilora_move_to_start, End: exports.quilora_move_to_end }[event.key];
         const all = event.key.toLowerCase() === 'a' && (event.ctrlKey || event.metaKey);
         if (exports.quilora_shows_all(i) || event.altKey || (!jump && !all)) return;
@@ -96,9 +111,9 @@
         if (jump) jump(i, event.shiftKey ? 1 : 0);
         else exports.quilora_select_all(i);
         show(i);
-      });
+      }));
       // Typing over or deleting a selection that reaches beyond the stretch.
-      box.addEventListener('beforeinput', (event) => {
+      box.addEventListener('beforeinput', guarded((event) => {
         if (exports.quilora_selection_in_stretch(i) || box.readOnly) return;
         const typed = event.inputType === 'insertText' || event.inputType === 'insertReplacementText';
         if (!typed && !event.inputType.startsWith('delete')) return;
@@ -106,8 +121,8 @@
         put(typed ? event.data ?? '' : '');
         exports.quilora_replace_selection(i);
         edited(i);
-      });
-      box.addEventListener('paste', (event) => {
+      }));
+      box.addEventListener('paste', guarded((event) => {
         // One line, as an input keeps it.
         const clip = event.clipboardData.getData('text/plain').replace(/[\r\n]/g, '');
         if (box.readOnly || exports.quilora_takes_in_stretch(i, clip.length)) return;
@@ -115,9 +130,9 @@
         put(clip);
         exports.quilora_replace_selection(i);
         edited(i);
-      });
+      }));
       for (const type of ['copy', 'cut']) {
-        box.addEventListener(type, (event) => {
+        box.addEventListener(type, guarded((event) => {
           if (exports.quilora_selection_in_stretch(i)) return;
           event.preventDefault();
           event.clipboardData.setData('text/plain', selected(i));
@@ -126,36 +141,45 @@
             exports.quilora_replace_selection(i);
             edited(i);
           }
-        });
+        }));
       }
     });
-    document.addEventListener('selectionchange', () => {
+    document.addEventListener('selectionchange', guarded(() => {
       const i = boxes.indexOf(document.activeElement);
       if (i >= 0) follow(i);
-    });
+    }, true));
     return {
-      // A fresh instance of the module takes the old one's place: the texts
-      // go with it, or, where the old one cannot give them (its state is
-      // unknown after a failure inside it), what the inputs hold.
-      moveTo(next) {
-        const old = exports;
+      // A fresh instance of the module takes the old one's place. After a
+      // failure inside the old one, the texts it holds go with it (where it
+      // can give them; what the inputs hold otherwise); after Clear there is
+      // nothing to take, and the old one is left untouched, so that nothing
+      // keeps it and its memory alive.
+      moveTo(next, failed) {
+        const saved = !failed ? [] : boxes.map((box, i) => {
+          if (unsynced.has(i)) return null;
+          try {
+            const from = exports.quilora_shown_from(i);
+            return {
+              value: text(exports.quilora_text(i), exports.quilora_text_length(i)),
+              anchor: from + exports.quilora_shown_anchor(i),
+              caret: from + exports.quilora_shown_caret(i),
+            };
+          } catch {
+            return null;
+          }
+        });
         exports = next;
         boxes.forEach((box, i) => {
           try {
-            const anchor = old.quilora_shown_from(i) + old.quilora_shown_anchor(i);
-            const caret = old.quilora_shown_from(i) + old.quilora_shown_caret(i);
-            const length = old.quilora_text_length(i);
-            const from = new Uint16Array(old.memory.buffer, old.quilora_text(i), length);
-            units(exports.quilora_text_buffer(length), length).set(from);
+            if (!saved[i]) return follow(i);
+            put(saved[i].value);
             exports.quilora_set_text(i);
-            exports.quilora_select(i, anchor, caret);
+            exports.quilora_select(i, saved[i].anchor, saved[i].caret);
             show(i);
           } catch {
             // Too long for the fresh instance too: the input keeps what it
             // holds, and the next OK tries again.
-            try {
-              follow(i);
-            } catch { /* left as it is */ }
+            unsynced.add(i);
           }
         });
       },
@@ -233,25 +257,30 @@
   let renew;
   let usualBytes;
 
-  function renewed() {
+  function renewed(failed = false) {
     ok.disabled = true;
     clear.disabled = true;
     return renew().then((exports) => {
-      texts.moveTo(exports);
+      texts.moveTo(exports, failed);
       wasm = exports;
       ok.disabled = false;
       clear.disabled = false;
     });
   }
 
+  function outOfRoom(quietly = false) {
+    renewed(true);
+    if (quietly) return;
+    reportText.textContent = 'The calculator ran out of room for texts this long. ' +
+      'Shorten the longest box and press OK again.';
+    if (!report.open) report.showModal();
+  }
+
   function run(command) {
     try {
       apply(wasm, command());
     } catch {
-      renewed();
-      reportText.textContent = 'The calculator ran out of room for texts this long. ' +
-        'Shorten the longest box and press OK again.';
-      report.showModal();
+      outOfRoom();
       return false;
     }
     return true;
@@ -261,7 +290,7 @@
     wasm = exports;
     renew = fresh;
     usualBytes = exports.memory.buffer.byteLength;
-    texts = keepWholeTexts(exports);
+    texts = keepWholeTexts(outOfRoom);
     ok.addEventListener('click', () => run(() => {
       texts.toCalculation();
       return wasm.quilora_ok();
