@@ -57,9 +57,10 @@ awk -v qt="$qt" -v tt="$tt" -v bt="$bt" -v qm="$qm" -v tm="$tm" -v bm="$bm" -v n
   printf "resident memory shown: quilora.exe %d KiB, themed form %d KiB, ratio %.3f (target <= 1.05); bare window %d KiB\n", qm, tm, qm / tm, bm
 }'
 
-# Stage by stage, in fresh processes, interleaved.
+# Stage by stage, in fresh processes, interleaved; at most ten of each,
+# which the medians settle within.
 q_stages=() t_stages=()
-for _ in $(seq "$runs"); do
+for _ in $(seq "$((runs < 10 ? runs : 10))"); do
   q_stages+=("$("$wine" "$stages" quilora | tr -d '\r')")
   t_stages+=("$("$wine" "$stages" themed | tr -d '\r')")
 done
