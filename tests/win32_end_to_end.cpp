@@ -652,15 +652,6 @@ void CheckClear(const Program& p) {
   Check(left.empty(), "Clear empties the eight boxes: \"" + left + "\"");
 }
 
-// All of a box's text, as another program reads it.
-std::wstring WholeTextOf(HWND box) {
-  const auto length = static_cast<std::size_t>(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0));
-  std::wstring text(length + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      SendMessageW(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-  return text;
-}
-
 // A paste of a megabyte into a box: the box answers with the whole text, the
 // keys that reach its ends and select all of it act on the whole, the
 // control itself holds only a stretch, and OK and Clear see the whole.
@@ -669,7 +660,13 @@ void CheckHugeText(const Program& p) {
   std::wstring pasted;
   while (pasted.size() < 1000000) pasted += L"1234567890 ";
   pasted.resize(1000000);
-  const auto whole = [&] { return WholeTextOf(box); };
+  const auto whole = [&] {
+    const auto length = static_cast<std::size_t>(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+  };
   const auto shownLength = [&] { return SendMessageW(box, EM_LINELENGTH, 0, 0); };
   const auto key = [&](WPARAM vk, wchar_t typed) {
     if (vk) PostMessageW(box, WM_KEYDOWN, vk, 1);
@@ -740,6 +737,13 @@ void CheckSelectionFromOutside(const Program& p) {
   std::wstring text;
   for (int i = 0; text.size() < 20000; ++i)
     text += static_cast<wchar_t>(L'a' + (i * 7 + i / 26) % 26);
+  const auto whole = [&] {
+    const auto length = static_cast<std::size_t>(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring now(length + 1, L'\0');
+    now.resize(static_cast<std::size_t>(
+        SendMessageW(box, WM_GETTEXT, now.size(), reinterpret_cast<LPARAM>(now.data()))));
+    return now;
+  };
   const auto clipboard = [] {
     std::wstring clip;
     if (!OpenClipboard(nullptr)) return clip;
@@ -785,7 +789,7 @@ void CheckSelectionFromOutside(const Program& p) {
       SendMessageW(box, WM_CHAR, 1, 1);  // Ctrl+A
       for (const wchar_t typed : std::wstring_view(L"100")) SendMessageW(box, WM_CHAR, typed, 1);
     }
-    const std::wstring now = WholeTextOf(box), clip = clipboard();
+    const std::wstring now = whole(), clip = clipboard();
     const bool clipRight = c.clip == L"-" ? clip.empty() : clip == c.clip;
     Check(now == c.after && clipRight,
           std::string(c.what) + ": the box holds " + std::to_string(now.size()) +
