@@ -2,6 +2,7 @@
 
 #include "calc/sizing.h"
 #include "form/fault_message.h"
+#include "form/tool_tip.h"
 
 namespace form {
 
@@ -14,21 +15,22 @@ Command Ok(BoxTexts texts) {
   const calc::CalculationOutcome outcome = calc::Calculate(texts.first<kInputs.size()>());
   // What each result box holds once the results are written.
   std::string panel = std::to_string(kPanelPlaceholder);
-  std::string battery(texts[kBatteryBox]);
+  std::string_view battery = texts[kBatteryBox];
   if (outcome.VovovPanelText) {
     panel = *outcome.VovovPanelText;
     changes.push_back({kPanelBox, Change::SetText, panel});
   }
   if (outcome.BatteryCapacityText) {
     battery = *outcome.BatteryCapacityText;
-    changes.push_back({kBatteryBox, Change::SetText, battery});
+    changes.push_back({kBatteryBox, Change::SetText, std::string(battery)});
   }
   for (std::size_t box = 0; box < kBoxes.size(); ++box) {
     changes.push_back({box, Change::ShowBeginning, {}});
   }
-  // A result too long for its box is whole in its tooltip.
-  changes.push_back({kPanelBox, Change::SetToolTip, std::move(panel)});
-  changes.push_back({kBatteryBox, Change::SetToolTip, std::move(battery)});
+  // A result too long for its box is whole in its tooltip; a text kept
+  // after a failed OK may be of any length, and is shortened there.
+  changes.push_back({kPanelBox, Change::SetToolTip, ToolTipText(panel)});
+  changes.push_back({kBatteryBox, Change::SetToolTip, ToolTipText(battery)});
   if (outcome.Fault) {
     done.report = FaultMessage(outcome);
   } else {
