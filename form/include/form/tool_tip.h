@@ -15,7 +15,7 @@ inline constexpr std::size_t kToolTipBeginning = 80;
 
 // `utf8` itself when it has at most kToolTipLongest characters; else its
 // first kToolTipBeginning characters, an ellipsis and its length:
-// "5555…5555… (4100 characters)". A builder shows the result as plain text
+// "… (4100 characters)" after the first 80 characters. A builder shows the result as plain text
 // (never as markup), as it stands.
 std::string ToolTipText(std::string_view utf8);
 
