@@ -10,6 +10,7 @@
 #include "form/boxes.h"
 #include "form/controls.h"
 #include "form/fault_message.h"
+#include "form/groups.h"
 #include "form/json_text.h"
 #include "form/twips.h"
 
@@ -28,6 +29,10 @@ std::vector<Fact> Facts() {
       {"APP_ID", QUILORA_APP_ID},
       {"VERSION", QUILORA_VERSION},
       {"DISPLAY_VERSION", QUILORA_DISPLAY_VERSION},
+      // What the build is for: the Debian architecture of its packages and
+      // the multiarch folder name of its libraries (arm64, aarch64-linux-gnu).
+      {"PACKAGE_ARCHITECTURE", QUILORA_PACKAGE_ARCHITECTURE},
+      {"LIBRARY_ARCHITECTURE", QUILORA_LIBRARY_ARCHITECTURE},
       {"TITLE", std::string(form::kTitle)},
       {"FAULT_TITLE", std::string(form::kFaultTitle)},
       {"BANNER", std::string(form::kBannerName)},
@@ -72,10 +77,11 @@ void PrintJson() {
   std::printf("  \"boxes\": [");
   const auto& boxes = form::kBoxes;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    std::printf("%s{\"caption\": %s, \"unit\": %s, \"spoken_unit\": %s}", i ? ", " : "",
-                form::JsonQuoted(boxes[i].Caption()).c_str(),
+    std::printf("%s{\"caption\": %s, \"unit\": %s, \"spoken_unit\": %s, \"group\": %s}",
+                i ? ", " : "", form::JsonQuoted(boxes[i].Caption()).c_str(),
                 form::JsonQuoted(boxes[i].Unit()).c_str(),
-                form::JsonQuoted(boxes[i].SpokenUnit()).c_str());
+                form::JsonQuoted(boxes[i].SpokenUnit()).c_str(),
+                form::JsonQuoted(form::GroupOf(i).Name()).c_str());
   }
   std::printf("]\n}\n");
 }

@@ -58,6 +58,15 @@ QUILORA_CI_PACKAGES=(
   "${QUILORA_WINDOWS_PACKAGES[@]}"
 )
 
+# Packages that scripts/package-arm64 needs on this machine: the chroot's
+# making, the emulator, the display and the package checks. The arm64 build
+# itself installs its packages inside the chroot only.
+QUILORA_ARM64_PACKAGES=(
+  debootstrap qemu-user-static git python3 util-linux mount
+  xvfb xauth x11-utils imagemagick openbox
+  dpkg-dev file lintian devscripts gdb binutils man-db
+)
+
 # Time stamps of builds and packages come from the last commit, so that two
 # builds of one commit are the same byte for byte (Qt's resource compiler and
 # CPack read SOURCE_DATE_EPOCH). A value already set is kept.

@@ -32,10 +32,11 @@ start_xvfb() {
   return 1
 }
 
-# Prints the id of the window titled $1 once it is mapped; fails after 10 s.
+# Prints the id of the window titled $1 once it is mapped; fails after $2
+# seconds (10 unless given: an emulated program may take longer).
 wait_for_window() {
   local id
-  for _ in $(seq 100); do
+  for _ in $(seq "$((${2:-10} * 10))"); do
     id=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" 'index($0, t) {print $1; exit}')
     if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
       echo "$id"

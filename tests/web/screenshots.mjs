@@ -1,5 +1,6 @@
 // Pictures of the page in Chromium: the form at 100 % and 200 %, light and
-// dark, after the road example; the fault report; a 375 x 667 phone.
+// dark, after the road example; the fault report; a 375 x 667 phone, and
+// one in landscape.
 //   node screenshots.mjs SITE_DIR OUT_DIR
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -10,7 +11,7 @@ mkdirSync(outDir, { recursive: true });
 const site = await serve(siteDir);
 const browser = await launch();
 
-async function shoot(name, options, inputs, { clip = true } = {}) {
+async function shoot(name, options, inputs, { clip = true, full = true } = {}) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
   await page.goto(site.url);
@@ -22,7 +23,7 @@ async function shoot(name, options, inputs, { clip = true } = {}) {
   const form = clip ? await page.$('#Form1') : null;
   const path = join(outDir, `${name}.png`);
   await (form && !(await page.$eval('#report', (d) => d.open)) ? form.screenshot({ path })
-    : page.screenshot({ path, fullPage: !clip }));
+    : page.screenshot({ path, fullPage: !clip && full }));
   console.log(`Wrote ${path}`);
   await context.close();
 }
@@ -39,5 +40,9 @@ await shoot('web-forced-colours', { viewport, colorScheme: 'dark', forcedColors:
 await shoot('web-fault', { viewport, colorScheme: 'light' }, ['100', '5', '5', '12', '3', '']);
 await shoot('web-phone', { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2,
   isMobile: true, hasTouch: true, colorScheme: 'light' }, road, { clip: false });
+// What the screen shows: a whole-page picture would lay the page out anew
+// for a screen as tall as the page, without touch.
+await shoot('web-phone-landscape', { viewport: { width: 667, height: 375 }, deviceScaleFactor: 2,
+  isMobile: true, hasTouch: true, colorScheme: 'light' }, road, { clip: false, full: false });
 await browser.close();
 await site.close();

@@ -83,20 +83,55 @@
     chosenRules = shown.length;
   }
 
-  function start(exports) {
-    exports._initialize?.();
-    ok.addEventListener('click', () => {
-      writeBoxes(exports);
-      apply(exports, exports.quilora_ok());
+  // The module's instance. A fresh one takes its place after a failure inside
+  // it (a text too long for its memory: its state is then unknown), and after
+  // Clear once long texts have made its memory grow, since a WebAssembly
+  // memory never shrinks: the old one goes with its instance.
+  let wasm;
+  let renew;
+  let usualBytes;
+
+  function renewed() {
+    ok.disabled = true;
+    clear.disabled = true;
+    return renew().then((exports) => {
+      wasm = exports;
+      ok.disabled = false;
+      clear.disabled = false;
     });
-    clear.addEventListener('click', () => apply(exports, exports.quilora_clear()));
+  }
+
+  function run(command) {
+    try {
+      apply(wasm, command());
+    } catch {
+      renewed();
+      reportText.textContent = 'The calculator ran out of room for texts this long. ' +
+        'Shorten the longest box and press OK again.';
+      report.showModal();
+      return false;
+    }
+    return true;
+  }
+
+  function start(exports, fresh) {
+    wasm = exports;
+    renew = fresh;
+    usualBytes = exports.memory.buffer.byteLength;
+    ok.addEventListener('click', () => run(() => {
+      writeBoxes(wasm);
+      return wasm.quilora_ok();
+    }));
+    clear.addEventListener('click', () => {
+      if (run(() => wasm.quilora_clear()) && wasm.memory.buffer.byteLength > usualBytes) renewed();
+    });
     // A tooltip tells what OK found: it goes once the box is edited.
     for (const box of boxes) box.addEventListener('input', () => box.removeAttribute('title'));
     document.getElementById('report-close').addEventListener('click', () => report.close());
     for (const query of ['(prefers-color-scheme: dark)', '(forced-colors: active)']) {
-      matchMedia(query).addEventListener('change', () => chooseColours(exports));
+      matchMedia(query).addEventListener('change', () => chooseColours(wasm));
     }
-    chooseColours(exports);
+    chooseColours(wasm);
     ok.disabled = false;
     clear.disabled = false;
     document.documentElement.dataset.ready = '';
@@ -124,8 +159,12 @@
       // A server that labels the module otherwise than application/wasm.
       module = await WebAssembly.compile(await (await fetch('quilora.wasm')).arrayBuffer());
     }
-    const instance = await WebAssembly.instantiate(module, imports(module));
-    start(instance.exports);
+    const fresh = async () => {
+      const { exports } = await WebAssembly.instantiate(module, imports(module));
+      exports._initialize?.();
+      return exports;
+    };
+    start(await fresh(), fresh);
   }
 
   // The offline copy is made once the page works, so that the service worker
