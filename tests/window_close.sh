@@ -45,10 +45,12 @@ case $desktop in
   x11)
     openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
     WAYLAND_PIDS+=($!)
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
       sleep 0.1
     done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+      { echo "Openbox did not take the screen over" >&2 && cat "$runtime/openbox.log" >&2 && exit 1; }
     ;;
 esac
 if [ "$desktop" != x11 ]; then
@@ -86,8 +88,8 @@ start() {
 # Closes the window the way its desktop does.
 close() {
   if [ "$desktop" = x11 ]; then
-    wmctrl -i -c "$WINDOW"
-    return
+    wmctrl -i -c "$WINDOW" || echo "wmctrl could not close $WINDOW" >&2
+    return 0
   fi
   if [ "$desktop" = mutter ]; then
     # Mutter's own close (Alt+F4), once the window has the keyboard.
@@ -117,10 +119,14 @@ close() {
       sleep 0.02
     done
     if [ -z "$event" ]; then
-      # Not over the surface yet, or not moved: try a pixel further.
-      x=$((x + 1))
+      # Off the surface, or not moved: from the middle of the output again.
+      x=$((inside_x + 1 + RANDOM % 9)) y=$((inside_y + 1 + RANDOM % 9))
       continue
     fi
+    # Events may lag behind the pointer on a busy machine: the latest, once
+    # no more come.
+    sleep 0.1
+    event=$(grep -o 'wl_pointer@[0-9]*\.\(enter\|motion\)([^)]*)' "$log" | tail -n 1)
     last=$event
     read -r sx sy <<<"$(sed 's/.*(//; s/)//' <<<"$event" | awk -F', ' '{print int($(NF-1)), int($NF)}')"
     if [ "$sx" = "$box_x" ] && [ "$sy" = "$box_y" ]; then
@@ -128,10 +134,20 @@ close() {
       return
     fi
     x=$((x - sx + box_x)) y=$((y - sy + box_y))
-    [ "$x" -ge 0 ] || x=0
-    [ "$y" -ge 0 ] || y=0
+    if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ "$x" -ge "$width" ] || [ "$y" -ge "$height" ]; then
+      x=$((inside_x + 1 + RANDOM % 9)) y=$((inside_y + 1 + RANDOM % 9))
+    fi
   done
   echo "the pointer did not reach the close box" >&2
+}
+
+# How many closes the Wayland window has been sent, as its log shows:
+# Mutter's close events, or releases of the left button (over the close box).
+closes_seen() {
+  case $desktop in
+    mutter) grep -c 'xdg_toplevel@[0-9]*\.close()' "$log" ;;
+    weston) grep -c 'wl_pointer@[0-9]*\.button([^)]*, 272, 0)' "$log" ;;
+  esac
 }
 
 failures=0 slowest=0
@@ -143,7 +159,21 @@ for round in $(seq "$rounds"); do
     kill -9 "$APP" 2>/dev/null
     continue
   fi
-  close
+  # Timed from the moment the window has the close (the compositor's close
+  # event, or the click on the close box, in its log); a close that never
+  # reached the window is tried again.
+  for try in 1 2 3; do
+    [ "$desktop" = x11 ] && close && break
+    before=$(closes_seen)
+    close
+    for _ in $(seq 50); do
+      [ "$(closes_seen)" != "$before" ] && break
+      kill -0 "$APP" 2>/dev/null || break
+      sleep 0.02
+    done
+    [ "$(closes_seen)" != "$before" ] || ! kill -0 "$APP" 2>/dev/null && break
+    echo "round $round: the close did not reach the window (try $try)"
+  done
   begin=$(date +%s%N)
   while kill -0 "$APP" 2>/dev/null && [ $((($(date +%s%N) - begin) / 1000000)) -lt $within_ms ]; do
     sleep 0.01
