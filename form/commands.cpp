@@ -2,6 +2,7 @@
 
 #include "calc/sizing.h"
 #include "form/fault_message.h"
+#include "form/misreading_message.h"
 #include "form/tool_tip.h"
 
 namespace form {
@@ -31,8 +32,13 @@ Command Ok(BoxTexts texts) {
   // after a failed OK may be of any length, and is shortened there.
   changes.push_back({kPanelBox, Change::SetToolTip, ToolTipText(panel)});
   changes.push_back({kBatteryBox, Change::SetToolTip, ToolTipText(battery)});
+  const std::string misread = MisreadingMessage(texts.first<kInputs.size()>(), outcome);
   if (outcome.Fault) {
     done.report = FaultMessage(outcome);
+    // One report; a misread box often explains the fault above it.
+    if (!misread.empty()) *done.report += "\n\n" + misread;
+  } else if (!misread.empty()) {
+    done.report = misread;
   } else {
     const auto said = [](const BoxSpec& box, const std::string& result) {
       return std::string(box.Caption()) + ' ' + result + ' ' + std::string(box.Unit());

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "form/boxes.h"
@@ -291,6 +292,7 @@ std::string Html() {
        << "</head>\n<body>\n<main id=\"Form1\">\n";
   for (std::size_t row : order) html << Element(row) << '\n';
   html << "</main>\n"
+       << "<span class=\"spacing-probe\" aria-hidden=\"true\">Mm Mm\nMm</span>\n"
        << "<div id=\"announcement\" class=\"unseen\" role=\"status\" aria-live=\"polite\"></div>\n"
        << "<dialog id=\"report\" role=\"alertdialog\" aria-modal=\"true\" "
           "aria-labelledby=\"report-title\" aria-describedby=\"report-text\">\n"
@@ -304,6 +306,38 @@ std::string Html() {
 void Rectangle(std::ostringstream& css, const form::Rect& r, bool sized) {
   css << "left:" << Pixels(r.left) << ";top:" << Pixels(r.top);
   if (sized) css << ";width:" << Pixels(r.width) << ";height:" << Pixels(r.height);
+}
+
+// The rows the controls flow into, each selector after `prefix`: each caption
+// above its box and unit, the banner first and scaled to the width, so that
+// nothing lies beyond the screen's width, a result shows whole in its wide
+// box and every text has the room it takes.
+std::string FlowRules(std::string_view prefix) {
+  constexpr std::pair<std::string_view, std::string_view> kRules[] = {
+      {"#Form1",
+       "width:auto;height:auto;display:grid;grid-template-columns:minmax(0,1fr) auto;"
+       "gap:6px 8px;padding:8px;align-items:center"},
+      {"#Form1>*", "position:static;width:auto!important;height:auto!important;min-height:24px"},
+      {"#Form1>.frame", "display:none"},
+      {"#Form1>.fits", "white-space:normal"},
+      {"#Form1>input,#Form1>button", "min-height:36px;font-size:16px"},
+      {"#Form1>h1,#Form1>h2,#Form1>p,#Form1>label,#Form1>button,#Picture1", "grid-column:1/-1"},
+      {"#Form1>label", "min-height:0;margin-top:4px"},
+      {"#Picture1", "order:-1"},
+      {"#Picture1>img", "width:100%;height:auto"},
+  };
+  std::string css;
+  for (const auto& [selectors, declarations] : kRules) {
+    std::string_view rest = selectors;
+    for (std::size_t comma; !rest.empty();
+         rest.remove_prefix(comma == rest.npos ? rest.size() : comma + 1)) {
+      comma = rest.find(',');
+      if (css.size() && css.back() != '\n') css += ',';
+      css += std::string(prefix) + std::string(rest.substr(0, comma));
+    }
+    css += '{' + std::string(declarations) + "}\n";
+  }
+  return css;
 }
 
 std::string Css() {
@@ -348,7 +382,12 @@ std::string Css() {
       std::max(0, banner.left + banner.width - form::kClientWidthTwips) / kTwipsPerCssPixel - 2;
   css << "#Picture1:focus-visible::after{left:" << std::max(0, shownLeft)
       << "px;right:" << std::max(0, shownRight) << "px}\n"
-      << "@media " << FlowLayout() << "{#Picture1:focus-visible::after{left:0;right:0}}\n";
+      << "@media " << FlowLayout() << "{#Picture1:focus-visible::after{left:0;right:0}}\n"
+      << "html.flows #Picture1:focus-visible::after{left:0;right:0}\n"
+      // What the script watches for a change of spacing.
+      << ".spacing-probe{position:absolute;top:0;left:0;visibility:hidden;white-space:pre;"
+         "font:9pt "
+      << FontFamily(form::rows::Verdana(9)) << "}\n";
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     const ControlSpec& c = form::kControls[row];
     css << '#' << c.name << '{';
@@ -368,20 +407,12 @@ std::string Css() {
     css << "}\n";
   }
   // On a narrow screen, a touch screen (a phone held either way) and on paper
-  // the controls flow into rows, each caption above its box and unit, the
-  // banner first and scaled to the width, so that nothing lies beyond the
-  // screen's width and a result shows whole in its wide box.
+  // the controls flow into rows, and so they do wherever the script finds a
+  // text that no longer fits its place (larger spacing of letters, words or
+  // lines: the class "flows").
   css << "@media " << FlowLayout() << "{\n"
-      << "#Form1{width:auto;height:auto;display:grid;grid-template-columns:minmax(0,1fr) auto;"
-         "gap:6px 8px;padding:8px;align-items:center}\n"
-      << "#Form1>*{position:static;width:auto!important;height:auto!important;min-height:24px}\n"
-      << "#Form1>.frame{display:none}\n"
-      << "#Form1>input,#Form1>button{min-height:36px;font-size:16px}\n"
-      << "#Form1>h1,#Form1>h2,#Form1>p,#Form1>label,#Form1>button,#Picture1{grid-column:1/-1}\n"
-      << "#Form1>label{min-height:0;margin-top:4px}\n"
-      << "#Picture1{order:-1}\n"
-      << "#Picture1>img{width:100%;height:auto}\n"
-      << "}\n"
+      << FlowRules("") << "}\n"
+      << FlowRules("html.flows ")
       << "@media (forced-colors:active){.frame{border-color:CanvasText}}\n";
   return css.str();
 }

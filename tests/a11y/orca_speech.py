@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """What the Orca screen reader says, stop by stop, as a keyboard-only user
 drives quilora: Tab and Shift+Tab through every stop, the road example, OK
-with Enter, "where am I", the title command, Clear, and the report of OK with
-every box empty. Each step's spoken lines (Orca's SPEECH OUTPUT, without the
+with Enter, "where am I", the title command, Clear, the report of OK with
+every box empty, and the report that names a box read otherwise than typed. Each step's spoken lines (Orca's SPEECH OUTPUT, without the
 echo of the keys pressed) must be exactly the ones its row names.
 
 Runs inside orca_session. Usage: orca_speech.py PATH/TO/quilora [TRANSCRIPT]"""
@@ -110,16 +110,20 @@ class Orca:
         self.read = len(self.lines())
 
     def said(self, expected):
-        """The lines said since the last call, once the expected number have
-        come and then nothing for a moment (or the patience runs out)."""
+        """The lines said since the last call, once they end with the
+        expected ones and then nothing more comes for a moment (or the
+        patience runs out)."""
         deadline = time.monotonic() + PATIENCE
-        count, since = len(self.lines()), time.monotonic()
+        count, since = -1, time.monotonic()
         while time.monotonic() < deadline:
             time.sleep(0.1)
-            now = len(self.lines())
-            if now != count:
-                count, since = now, time.monotonic()
-            elif count - self.read >= len(expected) and time.monotonic() - since >= QUIET:
+            lines = self.lines()
+            if len(lines) != count:
+                count, since = len(lines), time.monotonic()
+                continue
+            new = [normal(line) for line in lines[self.read:]]
+            arrived = not expected or new[-len(expected):] == expected
+            if arrived and time.monotonic() - since >= QUIET:
                 break
         lines = self.lines()
         new, self.read = lines[self.read:], len(lines)
@@ -146,6 +150,15 @@ def main(executable, transcript_path=None):
         if action:
             action()
         said = orca.said(expected)
+        if action and expected and not said:
+            # Nothing at all came of the key: on a busy machine Qt's call to
+            # the accessibility bus about it can time out (keyEventError
+            # NoReply) and the key is lost. Pressed once more, and said so.
+            print(f"orca_speech: {what}: no speech within {PATIENCE} s; pressing again",
+                  file=sys.stderr)
+            transcript.append(f"{what}: (silence; pressed again)")
+            action()
+            said = orca.said(expected)
         transcript.append(f"{what}: " + (" | ".join(said) if said else "(silence)"))
         if said != expected:
             failures.append(f"{what}:\n    expected {expected}\n    Orca said {said}")
@@ -196,6 +209,21 @@ def main(executable, transcript_path=None):
         report = [f"alert {FACTS['fault_title']}", normal(FACTS["empty_report"])] + OK
         step("Enter on OK, every box empty", lambda: keys("Return"), report)
         step("Enter on the report's OK", lambda: keys("Return"), [f"{FACTS['title']} frame"] + OK)
+
+        # "1,000" in Total Power, which reads 1: the report says so, after the fault's words.
+        step("Tab to Clear", lambda: keys("Tab"), CLEAR)
+        step("Tab to the banner", lambda: keys("Tab"), BANNER)
+        step(f"Tab to {STOP_NAMES[0]}", lambda: keys("Tab"), box(0, came_from=OUTSIDE))
+        step("type 1,000", lambda: type_text("1,000"), [])
+        # Typed, not selected: nothing to unselect on the way out.
+        step("Shift+Tab to the banner", lambda: keys("shift+Tab"), BANNER)
+        step("Shift+Tab to Clear", lambda: keys("shift+Tab"), CLEAR)
+        step("Shift+Tab to OK", lambda: keys("shift+Tab"), OK)
+        if f"{CAPTIONS[0]} holds 1,000 and was read as 1" not in FACTS["grouped_report"]:
+            failures.append(f"the report does not name {CAPTIONS[0]}: {FACTS['grouped_report']!r}")
+        grouped = [f"alert {FACTS['fault_title']}", normal(FACTS["grouped_report"])] + OK
+        step("Enter on OK, 1,000 in Total Power", lambda: keys("Return"), grouped)
+        step("Enter on that report's OK", lambda: keys("Return"), [f"{FACTS['title']} frame"] + OK)
         if PROGRAM not in orca.text():
             failures.append(f"Orca's log never names the program {PROGRAM}")
     finally:

@@ -312,6 +312,12 @@ const kScenarios = [
   { name: 'a number too large', inputs: ['1e400', '5', '5', '12', '3', '50'], results: ['', ''] },
   { name: 'ordinary figures by Space', inputs: ['200', '8', '4.5', '24', '2', '80'],
     results: ['', ''], key: 'Space' },
+  // A box read otherwise than a person reads it is named in the report; a
+  // unit after a number is not.
+  { name: 'a decimal comma', inputs: ['100', '1,5', '5', '12', '3', '50'], results: ['', ''],
+    named: 'Working Time/day holds 1,5 and was read as 1' },
+  { name: 'a unit after a figure', inputs: ['100', '5', '5', '12V', '3', '50'], results: ['', ''],
+    named: '' },
 ];
 for (const s of kScenarios) {
   await check(`OK through the keyboard: ${s.name}`, async () => {
@@ -321,6 +327,10 @@ for (const s of kScenarios) {
     await page.focus(`#${table.ok}`);
     await page.keyboard.press(s.key ?? 'Enter');
     const want = nativeOk(before);
+    if (s.named !== undefined) {
+      equal((want.report ?? '').startsWith(s.named) && Boolean(want.report) === Boolean(s.named),
+        true, `the report ${JSON.stringify(want.report)} names ${JSON.stringify(s.named)}`);
+    }
     const after = await values(page);
     equal(after, want.boxes.map((text, i) => text ?? before[i]), 'boxes after OK');
     const titles = await page.$$eval('input[data-box]', (inputs) => inputs
@@ -523,6 +533,27 @@ for (const f of kFlowed) {
     expect(seen.width <= seen.viewport, `the page is ${seen.width} px wide in ${seen.viewport} px`);
     equal(seen.boxes.filter((b) => b.font < 16).map((b) => `${b.name} ${b.font}px`), [], 'small box text');
     equal(seen.boxes.filter((b) => !b.whole).map((b) => `${b.name} "${b.value}"`), [], 'texts cut off');
+    await context.close();
+  });
+}
+
+// WCAG's test of text spacing: line height 1.5, paragraphs 2 em apart,
+// letters 0.12 em and words 0.16 em apart, on every element.
+const kTextSpacing = '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; ' +
+  'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }';
+for (const viewport of [{ width: 800, height: 760 }, { width: 1280, height: 900 },
+  { width: 375, height: 667 }]) {
+  await check(`no text cut off with larger text spacing, ${viewport.width} px wide`, async () => {
+    // The reader's style comes from outside the page, past its policy.
+    const { context, page } = await open({ viewport, bypassCSP: true });
+    await page.addStyleTag({ content: kTextSpacing });
+    await page.waitForTimeout(100);
+    const cut = await page.evaluate(() => [...document.querySelectorAll('#Form1 > .label')]
+      .filter((l) => l.scrollWidth > l.clientWidth + 1 || l.scrollHeight > l.clientHeight + 1)
+      .map((l) => `${l.id} "${l.textContent}"`));
+    equal(cut, [], 'texts cut off');
+    const width = await page.evaluate(() => document.scrollingElement.scrollWidth);
+    expect(width <= viewport.width, `the page is ${width} px wide`);
     await context.close();
   });
 }

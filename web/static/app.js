@@ -15,6 +15,20 @@
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
 
+  // The window's layout holds while every text fits its place; where one no
+  // longer does (the reader's own spacing of letters, words or lines, which
+  // the probe's size follows), the controls flow into rows instead, as on a
+  // narrow screen.
+  function fitTexts() {
+    const root = document.documentElement;
+    root.classList.remove('flows');
+    const cut = [...document.querySelectorAll('#Form1 > .label')].some((label) =>
+      label.scrollWidth > label.clientWidth + 1 || label.scrollHeight > label.clientHeight + 1);
+    root.classList.toggle('flows', cut);
+  }
+  new ResizeObserver(fitTexts).observe(document.querySelector('.spacing-probe'));
+  document.fonts?.ready.then(fitTexts);
+
   // Fields of "length:bytes", lengths in bytes (web/include/web/page_api.h).
   function fields(bytes) {
     const out = [];
