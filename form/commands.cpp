@@ -16,14 +16,14 @@ Command Ok(BoxTexts texts) {
   const calc::CalculationOutcome outcome = calc::Calculate(texts.first<kInputs.size()>());
   // What each result box holds once the results are written.
   std::string panel = std::to_string(kPanelPlaceholder);
-  std::string_view battery = texts[kBatteryBox];
+  std::string battery(texts[kBatteryBox]);
   if (outcome.VovovPanelText) {
     panel = *outcome.VovovPanelText;
     changes.push_back({kPanelBox, Change::SetText, panel});
   }
   if (outcome.BatteryCapacityText) {
     battery = *outcome.BatteryCapacityText;
-    changes.push_back({kBatteryBox, Change::SetText, std::string(battery)});
+    changes.push_back({kBatteryBox, Change::SetText, battery});
   }
   for (std::size_t box = 0; box < kBoxes.size(); ++box) {
     changes.push_back({box, Change::ShowBeginning, {}});
