@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  1},
                       LengthCase{"\xD9\xA1\xD9\xA2", 0},
                       LengthCase{std::string(3'000'000, '7') + ",5", 3'000'000},
-                      LengthCase{"1" + std::string(3'000'000, ' ') + "x", 3'000'001}));
+                      LengthCase{std::string("1").append(3'000'000, ' ').append("x"), 3'000'001}));
 
 TEST(ReadNumber, IgnoresTheLocale) {
   const char* previous = std::setlocale(LC_ALL, nullptr);

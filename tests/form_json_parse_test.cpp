@@ -16,7 +16,7 @@ std::string ReadBack(const std::string& quoted) {
 
 TEST(JsonQuoted, ReadsBackAsEveryAsciiCharacter) {
   for (int c = 0; c < 0x80; ++c) {
-    const std::string text = "a" + std::string(1, static_cast<char>(c)) + "b";
+    const std::string text = std::string("a").append(1, static_cast<char>(c)).append("b");
     EXPECT_EQ(text, ReadBack(form::JsonQuoted(text))) << "character " << c;
   }
 }
