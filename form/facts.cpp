@@ -10,6 +10,7 @@
 #include "form/boxes.h"
 #include "form/controls.h"
 #include "form/fault_message.h"
+#include "form/groups.h"
 #include "form/json_text.h"
 #include "form/twips.h"
 
@@ -76,10 +77,11 @@ void PrintJson() {
   std::printf("  \"boxes\": [");
   const auto& boxes = form::kBoxes;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    std::printf("%s{\"caption\": %s, \"unit\": %s, \"spoken_unit\": %s}", i ? ", " : "",
-                form::JsonQuoted(boxes[i].Caption()).c_str(),
+    std::printf("%s{\"caption\": %s, \"unit\": %s, \"spoken_unit\": %s, \"group\": %s}",
+                i ? ", " : "", form::JsonQuoted(boxes[i].Caption()).c_str(),
                 form::JsonQuoted(boxes[i].Unit()).c_str(),
-                form::JsonQuoted(boxes[i].SpokenUnit()).c_str());
+                form::JsonQuoted(boxes[i].SpokenUnit()).c_str(),
+                form::JsonQuoted(form::GroupOf(i).Name()).c_str());
   }
   std::printf("]\n}\n");
 }

@@ -1,6 +1,8 @@
 #include "qt/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
 #include <algorithm>
 
 #include "qt/form1.h"
@@ -9,6 +11,24 @@
 
 namespace qtui {
 namespace {
+
+// Which frame holds which controls for screen readers (groupForScreenReaders).
+QHash<const QObject*, QPointer<QWidget>>& frameOf() {
+  static QHash<const QObject*, QPointer<QWidget>> frames;
+  return frames;
+}
+QHash<const QObject*, QList<QPointer<QWidget>>>& membersOf() {
+  static QHash<const QObject*, QList<QPointer<QWidget>>> members;
+  return members;
+}
+
+// The parent that screen readers see: the frame that groups the control, or
+// its widget's parent.
+QAccessibleInterface* groupedParent(const QAccessibleWidget& control) {
+  const QPointer<QWidget> frame = frameOf().value(control.object());
+  if (frame) return QAccessible::queryAccessibleInterface(frame.data());
+  return nullptr;
+}
 
 // A box's text as screen readers see it: the stretch that the line edit
 // holds (TextBox), so that offsets match the cursor.
@@ -24,6 +44,11 @@ class TextBoxAccessible : public QAccessibleWidget,
       return static_cast<QAccessibleEditableTextInterface*>(this);
     }
     return QAccessibleWidget::interface_cast(type);
+  }
+
+  QAccessibleInterface* parent() const override {
+    QAccessibleInterface* group = groupedParent(*this);
+    return group ? group : QAccessibleWidget::parent();
   }
 
   QString text(QAccessible::Text which) const override {
@@ -116,12 +141,56 @@ class TextBoxAccessible : public QAccessibleWidget,
 };
 
 // The program's window is a frame while it is a window of its own; inside
-// the scroll area that small screens get, it is the frame's content.
+// the scroll area that small screens get, it is the frame's content. The
+// controls that a frame groups are the frame's children, not the window's.
 class WindowAccessible : public QAccessibleWidget {
  public:
   explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
   QAccessible::Role role() const override {
     return widget()->isWindow() ? QAccessible::Window : QAccessible::Client;
+  }
+  int childCount() const override { return static_cast<int>(ungrouped().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QAccessibleInterface*> children = ungrouped();
+    return index >= 0 && index < children.size() ? children[index] : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return static_cast<int>(ungrouped().indexOf(const_cast<QAccessibleInterface*>(child)));
+  }
+
+ private:
+  QList<QAccessibleInterface*> ungrouped() const {
+    QList<QAccessibleInterface*> children;
+    for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+      QAccessibleInterface* child = QAccessibleWidget::child(i);
+      if (child && !frameOf().contains(child->object())) children << child;
+    }
+    return children;
+  }
+};
+
+// A frame is a group named by its heading, holding the boxes inside it.
+class FrameAccessible : public QAccessibleWidget {
+ public:
+  explicit FrameAccessible(QWidget* frame) : QAccessibleWidget(frame, QAccessible::Grouping) {}
+  int childCount() const override { return static_cast<int>(members().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QWidget*> all = members();
+    return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all[index])
+                                            : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child ? static_cast<int>(members().indexOf(qobject_cast<QWidget*>(child->object())))
+                 : -1;
+  }
+
+ private:
+  QList<QWidget*> members() const {
+    QList<QWidget*> all;
+    for (const QPointer<QWidget>& member : membersOf().value(object())) {
+      if (member) all << member.data();
+    }
+    return all;
   }
 };
 
@@ -132,6 +201,9 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
   auto* widget = static_cast<QWidget*>(object);
   if (className == QLatin1String(TextBox::staticMetaObject.className())) {
     return new TextBoxAccessible(static_cast<TextBox*>(widget));
+  }
+  if (className == QLatin1String(RectangleShape::staticMetaObject.className())) {
+    return new FrameAccessible(widget);
   }
   if (className == QLatin1String(PictureBox::staticMetaObject.className())) {
     return new QAccessibleWidget(widget, QAccessible::Graphic);
@@ -161,6 +233,20 @@ void Announcer::announce(const QString& text) {
   if (text.isEmpty()) return;
   setAccessibleName(text);
   show();
+}
+
+void groupForScreenReaders(QWidget* frame, const QString& name, const QList<QWidget*>& members) {
+  frame->setAccessibleName(name);
+  QList<QPointer<QWidget>>& held = membersOf()[frame];
+  for (QWidget* member : members) {
+    held << member;
+    frameOf()[member] = frame;
+  }
+  // Forgotten with the frame: a later window's widgets may come at the same
+  // addresses.
+  QObject::connect(frame, &QObject::destroyed, [frame] {
+    for (const QPointer<QWidget>& member : membersOf().take(frame)) frameOf().remove(member);
+  });
 }
 
 void installAccessibility() {

@@ -13,6 +13,7 @@
 #include "assets/assets.h"
 #include "form/colour_rules.h"
 #include "form/contrast.h"
+#include "form/groups.h"
 #include "form/tab_order.h"
 #include "qt/accessibility.h"
 #include "qt/form_qt.h"
@@ -29,7 +30,13 @@ using qtui::toQString;
 
 void applyFont(QWidget* w, const form::Font& wanted) {
   if (wanted.family.empty()) return;  // the default dialog font
-  QFont font(toQString(wanted.family));
+  // Qt takes the first family of the list that is installed.
+  QStringList families{toQString(wanted.family)};
+  for (const std::string_view alternative : wanted.alternatives) {
+    if (!alternative.empty()) families << toQString(alternative);
+  }
+  QFont font;
+  font.setFamilies(families);
   font.setPointSizeF(wanted.points);
   font.setBold(wanted.bold);
   w->setFont(font);
@@ -81,6 +88,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent), controls_(build()) {
   };
   const auto boxes = controls_.boxes();
   for (std::size_t i = 0; i < boxes.size(); ++i) describe(boxes[i], form::kBoxes[i]);
+  for (const form::GroupSpec& group : form::kGroups) {
+    QList<QWidget*> members;
+    for (std::size_t i = 0; i < group.count; ++i) members << boxes[group.boxes[i]];
+    qtui::groupForScreenReaders(controls_[group.frame], toQString(group.Name()), members);
+  }
 
   for (std::size_t i = 1; i < form::kTabOrder.size(); ++i) {
     setTabOrder(controls_[form::kTabOrder[i - 1]], controls_[form::kTabOrder[i]]);

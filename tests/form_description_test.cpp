@@ -16,6 +16,7 @@
 #include "form/colour_rules.h"
 #include "form/controls.h"
 #include "form/fault_message.h"
+#include "form/groups.h"
 #include "form/spoken_unit.h"
 #include "form/tab_order.h"
 #include "form/twips.h"
@@ -163,6 +164,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ContainsCase{"LongerThanText", "ab", "abc", "", false},
                       ContainsCase{"AtTheEnd", "xyz", "y", "z", true}),
     [](const ::testing::TestParamInfo<ContainsCase>& row) { return std::string(row.param.name); });
+
+// The section that screen readers name as the focus comes into each box.
+TEST(Groups, NameEachBoxsSectionByItsHeading) {
+  std::string named;
+  for (std::size_t box = 0; box < form::kBoxes.size(); ++box) {
+    const form::GroupSpec& group = form::GroupOf(box);
+    named += std::string(form::kBoxes[box].box.control().name) + ": " +
+             std::string(group.Name()) + " (" + std::string(group.frame.control().name) + ")\n";
+  }
+  EXPECT_EQ(named,
+            "Text1: Loading Data (Shape1)\n"
+            "Text2: Loading Data (Shape1)\n"
+            "Text3: Vovov Irradiation (Shape2)\n"
+            "Text4: Battery Data (Shape3)\n"
+            "Text5: Battery Data (Shape3)\n"
+            "Text6: Battery Data (Shape3)\n"
+            "Text7: Calculation Result (Shape4)\n"
+            "Text8: Calculation Result (Shape4)\n");
+}
 
 TEST(TabOrder, BoxesThenButtonsThenBanner) {
   std::string names;

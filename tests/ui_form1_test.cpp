@@ -2,6 +2,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +24,7 @@
 #include "form/colour_rules.h"
 #include "form/commands.h"
 #include "form/controls.h"
+#include "form/groups.h"
 #include "form/twips.h"
 #include "qt/accessibility.h"
 #include "qt/form1.h"
@@ -285,7 +289,13 @@ class Form1Test : public QObject {
         QVERIFY(box->text().isEmpty());
         QVERIFY(box->hasFrame());
         QVERIFY(!box->isReadOnly());
-        QCOMPARE(box->font(), QApplication::font(box));
+        // The boxes' narrow face, or the first of its alternatives installed.
+        const QString face = QFontInfo(box->font()).family();
+        bool described = face == toQString(control.font.family);
+        for (const std::string_view alternative : control.font.alternatives) {
+          described = described || face == toQString(alternative);
+        }
+        QVERIFY2(described, qPrintable(face));
         break;
       }
       case form::Kind::Button: {
@@ -431,6 +441,23 @@ class Form1Test : public QObject {
     QVERIFY(Battery()->toolTip().isEmpty());
     QTest::mouseClick(Clear(), Qt::LeftButton);
     QVERIFY(Panel()->toolTip().isEmpty());
+  }
+
+  // A result of sixteen characters shows whole in its box: the caret at its
+  // end stands where the text's width puts it, with nothing scrolled away,
+  // and inside the box.
+  void sixteenCharacterResultsShowWhole() {
+    Fill({"100", "5", "5", "12", "3", "50"});
+    QTest::mouseClick(Ok(), Qt::LeftButton);
+    QCOMPARE(Battery()->text().size(), 16);
+    for (qtui::TextBox* result : {Panel(), Battery()}) {
+      const QRect start = result->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+      result->setCursorPosition(static_cast<int>(result->text().size()));
+      const QRect end = result->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+      const int width = QFontMetrics(result->font()).horizontalAdvance(result->text());
+      QVERIFY2(std::abs(end.left() - (start.left() + width)) <= 1, qPrintable(result->text()));
+      QVERIFY2(end.right() < result->width(), qPrintable(result->text()));
+    }
   }
 
   void faultReport_data() {
@@ -593,6 +620,38 @@ class Form1Test : public QObject {
         QCOMPARE(start, 0);
         QCOMPARE(end, text.size());
       }
+    }
+  }
+
+  // Each frame is a group named by its heading that holds its section's
+  // boxes: their parent for screen readers, and the window's child in their
+  // place. Every box is in one group; the tree reads the same both ways.
+  void screenReaderGroups() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    for (const form::GroupSpec& group : form::kGroups) {
+      QAccessibleInterface* frame =
+          QAccessible::queryAccessibleInterface(form_->controls()[group.frame]);
+      QCOMPARE(frame->role(), QAccessible::Grouping);
+      QCOMPARE(frame->text(QAccessible::Name), toQString(group.heading.control().text));
+      QCOMPARE(frame->parent(), window);
+      QVERIFY(window->indexOfChild(frame) >= 0);
+      QCOMPARE(window->child(window->indexOfChild(frame)), frame);
+      QCOMPARE(frame->childCount(), static_cast<int>(group.count));
+      for (std::size_t i = 0; i < group.count; ++i) {
+        qtui::TextBox* member = Box(static_cast<int>(group.boxes[i]) + 1);
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(member);
+        QCOMPARE(box->parent(), frame);
+        QCOMPARE(frame->child(static_cast<int>(i)), box);
+        QCOMPARE(frame->indexOfChild(box), static_cast<int>(i));
+        QCOMPARE(window->indexOfChild(box), -1);
+      }
+    }
+    // No child of the window is a grouped box, and every child says so.
+    for (int i = 0; i < window->childCount(); ++i) {
+      QAccessibleInterface* child = window->child(i);
+      QVERIFY(child);
+      QCOMPARE(window->indexOfChild(child), i);
+      QVERIFY(child->role() != QAccessible::EditableText);
     }
   }
 

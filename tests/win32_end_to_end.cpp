@@ -3,7 +3,7 @@
 // description at 96 and 192 DPI, walks the tab order, types the examples and
 // the fault cases, reads the results and the fault report, and reads the
 // executable's version record and icons.
-//   win32_end_to_end path\to\quilora.exe
+//   win32_end_to_end [--densities 96,144] path\to\quilora.exe
 #include <oleacc.h>
 #include <windows.h>
 // After windows.h.
@@ -32,6 +32,7 @@
 #include "win32/form1.h"
 #include "win32/resource.h"
 #include "win32/text_box.h"
+#include "win32/utf.h"
 
 namespace {
 
@@ -54,33 +55,12 @@ void CheckBeyondWine(bool ok, const std::string& what, const char* wineLacks) {
   std::fflush(stdout);
 }
 
-std::wstring Widen(std::string_view utf8) {
-  std::wstring wide(utf8.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                          static_cast<int>(wide.size()))));
-  return wide;
-}
-
-std::string Narrow(std::wstring_view wide) {
-  std::string utf8(wide.size() * 3, '\0');
-  utf8.resize(static_cast<std::size_t>(
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                          static_cast<int>(utf8.size()), nullptr, nullptr)));
-  return utf8;
-}
-
-// The text of a window in another process (WM_GETTEXT crosses processes).
-std::string TextOf(HWND window) {
-  wchar_t buffer[4096] = {};
-  SendMessageW(window, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
-  return Narrow(buffer);
-}
-
-void SetText(HWND window, std::string_view text) {
-  const std::wstring wide = Widen(text);
-  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-}
+// WM_GETTEXT and WM_SETTEXT cross processes, so the program's own text
+// functions read and write the texts of its windows from here too.
+using win32ui::Narrow;
+using win32ui::SetText;
+using win32ui::TextOf;
+using win32ui::Widen;
 
 // Waits until the program has handled everything sent and posted so far.
 void Settle(HWND window) {
@@ -1054,11 +1034,30 @@ void CheckStarts(const std::wstring& exe) {
 }
 
 int wmain(int argc, wchar_t** argv) {
-  const std::wstring_view mode = argc == 3 ? argv[1] : L"";
-  const bool startsOnly = mode == L"--starts", screenOnly = mode == L"--screen";
-  if (argc != 2 && !startsOnly && !screenOnly) {
+  const std::wstring_view mode = argc == 3 || argc == 4 ? argv[1] : L"";
+  const bool startsOnly = mode == L"--starts" && argc == 3,
+             screenOnly = mode == L"--screen" && argc == 3,
+             densitiesGiven = mode == L"--densities" && argc == 4;
+  // The densities of the whole run: everything at the first, the frame and
+  // the controls' places at the others.
+  std::vector<UINT> densities{96u, 192u};
+  if (densitiesGiven) {
+    densities.clear();
+    // A comma-separated list; anything else asks for the usage.
+    for (const wchar_t* at = argv[2]; *at;) {
+      wchar_t* end = nullptr;
+      const unsigned long dpi = std::wcstoul(at, &end, 10);
+      if (end == at || dpi < 96 || dpi > 480 || (*end && *end != L',')) {
+        densities.clear();
+        break;
+      }
+      densities.push_back(static_cast<UINT>(dpi));
+      at = *end ? end + 1 : end;
+    }
+  }
+  if ((argc != 2 && !startsOnly && !screenOnly && !densitiesGiven) || densities.empty()) {
     std::fprintf(stderr,
-                 "usage: win32_end_to_end path\\to\\quilora.exe\n"
+                 "usage: win32_end_to_end [--densities 96,144] path\\to\\quilora.exe\n"
                  "       win32_end_to_end --starts path\\to\\quilora.exe\n"
                  "       win32_end_to_end --screen path\\to\\quilora.exe\n");
     return 2;
@@ -1082,7 +1081,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   CheckIconGroup(exe);
 
-  for (const UINT dpi : {96u, 192u}) {
+  for (const UINT dpi : densities) {
     std::printf("-- at %u DPI\n", dpi);
     SetScreenDpi(dpi);
     Program p = Start(exe);
@@ -1090,7 +1089,7 @@ int wmain(int argc, wchar_t** argv) {
     if (p.form) {
       CheckFrame(p, dpi);
       CheckBoxes(p);
-      if (dpi == 96) {
+      if (dpi == densities.front()) {
         CheckAccessibleNames(p);
         CheckKeyboard(p);
         CheckExamples(p);

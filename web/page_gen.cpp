@@ -12,10 +12,12 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "form/boxes.h"
 #include "form/controls.h"
+#include "form/groups.h"
 #include "form/json_text.h"
 #include "form/tab_order.h"
 #include "form/twips.h"
@@ -71,6 +73,12 @@ std::string Pixels(int twips) {
   return text;
 }
 
+// Where the controls flow into rows instead of standing at their places:
+// screens narrower than the window, touch screens, paper.
+std::string FlowLayout() {
+  return "(max-width:" + Pixels(form::kClientWidthTwips - 1) + "),(pointer:coarse),print";
+}
+
 // CSS system colours for the desktop's colour roles; they follow the
 // browser's light or dark scheme and forced colours.
 std::string_view CssRole(form::Role role) {
@@ -85,10 +93,15 @@ std::string_view CssRole(form::Role role) {
   return "CanvasText";
 }
 
-std::string FontFamily(std::string_view family) {
-  std::string css = '"' + std::string(family) + '"';
+// The family, the description's alternatives to it, and the page's own
+// stand-ins, in the order that the browser tries them.
+std::string FontFamily(const form::Font& font) {
+  std::string css = '"' + std::string(font.family) + '"';
+  for (const std::string_view alternative : font.alternatives) {
+    if (!alternative.empty()) css += ", \"" + std::string(alternative) + '"';
+  }
   for (const FontFallback& f : kFontFallbacks) {
-    if (f.family == family) css += ", \"" + std::string(f.metricCompatible) + '"';
+    if (f.family == font.family) css += ", \"" + std::string(f.metricCompatible) + '"';
   }
   return css + ", sans-serif";
 }
@@ -167,6 +180,31 @@ bool FollowsTabOrder(const std::vector<std::size_t>& order) {
   return true;
 }
 
+// A frame: the group that its heading names, holding for screen readers
+// every control that lies inside it, in reading order, so that they hear
+// the section's name as the focus comes into it. The controls stay where
+// they are among the page's elements, which keeps the Tab order.
+std::string Group(std::size_t row) {
+  const std::string id(form::kControls[row].name);
+  const auto group = std::find_if(form::kGroups.begin(), form::kGroups.end(),
+                                  [&](const form::GroupSpec& g) { return g.frame.row == row; });
+  if (group == form::kGroups.end())
+    return "<div id=\"" + id + "\" class=\"frame\" aria-hidden=\"true\"></div>";
+  const form::Rect frame = form::kControls[row].twips;
+  std::string owned;
+  for (const std::size_t member : DocumentOrder()) {
+    const form::Rect r = form::kControls[member].twips;
+    if (member == row || r.left < frame.left || r.top < frame.top ||
+        r.left + r.width > frame.left + frame.width ||
+        r.top + r.height > frame.top + frame.height) {
+      continue;
+    }
+    owned += (owned.empty() ? "" : " ") + std::string(form::kControls[member].name);
+  }
+  return "<div id=\"" + id + "\" class=\"frame\" role=\"group\" aria-labelledby=\"" +
+         std::string(group->heading.control().name) + "\" aria-owns=\"" + owned + "\"></div>";
+}
+
 std::string Element(std::size_t row) {
   const ControlSpec& c = form::kControls[row];
   const std::string id(c.name);
@@ -175,8 +213,12 @@ std::string Element(std::size_t row) {
   switch (c.kind) {
     case Kind::TextBox: {
       const form::BoxSpec* box = BoxOf(row);
+      // The full keyboard on phones: a decimal keypad shows the phone's own
+      // decimal sign, a comma in many languages, which the boxes do not read
+      // as one, and has no "E" for exponents.
       std::string html =
-          "<input id=\"" + id + "\" type=\"text\" autocomplete=\"off\" spellcheck=\"false\"";
+          "<input id=\"" + id +
+          "\" type=\"text\" inputmode=\"text\" autocomplete=\"off\" spellcheck=\"false\"";
       if (box) {
         html += " data-box=\"" + std::to_string(box - form::kBoxes.data()) +
                 "\" aria-describedby=\"" + std::string(box->unit.control().name) + '"';
@@ -200,7 +242,7 @@ std::string Element(std::size_t row) {
              "\"><img src=\"banner.jpg\" srcset=\"banner.jpg 1x, banner@2x.jpg 2x\" "
              "width=\"826\" height=\"65\" alt=\"\"></div>";
     case Kind::Frame:
-      return "<div id=\"" + id + "\" class=\"frame\" aria-hidden=\"true\"></div>";
+      return Group(row);
     case Kind::Label:
       break;
   }
@@ -250,6 +292,7 @@ std::string Html() {
        << "</head>\n<body>\n<main id=\"Form1\">\n";
   for (std::size_t row : order) html << Element(row) << '\n';
   html << "</main>\n"
+       << "<span class=\"spacing-probe\" aria-hidden=\"true\">Mm Mm\nMm</span>\n"
        << "<div id=\"announcement\" class=\"unseen\" role=\"status\" aria-live=\"polite\"></div>\n"
        << "<dialog id=\"report\" role=\"alertdialog\" aria-modal=\"true\" "
           "aria-labelledby=\"report-title\" aria-describedby=\"report-text\">\n"
@@ -263,6 +306,38 @@ std::string Html() {
 void Rectangle(std::ostringstream& css, const form::Rect& r, bool sized) {
   css << "left:" << Pixels(r.left) << ";top:" << Pixels(r.top);
   if (sized) css << ";width:" << Pixels(r.width) << ";height:" << Pixels(r.height);
+}
+
+// The rows the controls flow into, each selector after `prefix`: each caption
+// above its box and unit, the banner first and scaled to the width, so that
+// nothing lies beyond the screen's width, a result shows whole in its wide
+// box and every text has the room it takes.
+std::string FlowRules(std::string_view prefix) {
+  constexpr std::pair<std::string_view, std::string_view> kRules[] = {
+      {"#Form1",
+       "width:auto;height:auto;display:grid;grid-template-columns:minmax(0,1fr) auto;"
+       "gap:6px 8px;padding:8px;align-items:center"},
+      {"#Form1>*", "position:static;width:auto!important;height:auto!important;min-height:24px"},
+      {"#Form1>.frame", "display:none"},
+      {"#Form1>.fits", "white-space:normal"},
+      {"#Form1>input,#Form1>button", "min-height:36px;font-size:16px"},
+      {"#Form1>h1,#Form1>h2,#Form1>p,#Form1>label,#Form1>button,#Picture1", "grid-column:1/-1"},
+      {"#Form1>label", "min-height:0;margin-top:4px"},
+      {"#Picture1", "order:-1"},
+      {"#Picture1>img", "width:100%;height:auto"},
+  };
+  std::string css;
+  for (const auto& [selectors, declarations] : kRules) {
+    std::string_view rest = selectors;
+    for (std::size_t comma; !rest.empty();
+         rest.remove_prefix(comma == rest.npos ? rest.size() : comma + 1)) {
+      comma = rest.find(',');
+      if (css.size() && css.back() != '\n') css += ',';
+      css += std::string(prefix) + std::string(rest.substr(0, comma));
+    }
+    css += '{' + std::string(declarations) + "}\n";
+  }
+  return css;
 }
 
 std::string Css() {
@@ -286,10 +361,33 @@ std::string Css() {
       << "#Picture1>img{display:block}\n"
       << ".unseen{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);"
          "white-space:nowrap}\n"
-      << "#report{max-width:28em;font:9pt " << FontFamily("Verdana") << "}\n"
+      << "#report{max-width:28em;font:9pt " << FontFamily(form::rows::Verdana(9)) << "}\n"
       << "#report-text{white-space:pre-line}\n"
       << "#report h2{font-size:1.2em;margin:0 0 .5em}\n"
-      << "#report-close{min-width:6em;min-height:24px}\n";
+      << "#report-close{min-width:6em;min-height:24px}\n"
+      // A focus mark of 2 px in the text colour on every stop; the banner's
+      // is drawn inside it, where its frame cannot clip it, with a ring of
+      // the window colour inside so that it shows on the white picture in
+      // any scheme.
+      << "#Form1>:focus-visible,#report-close:focus-visible{outline:2px solid CanvasText;"
+         "outline-offset:1px}\n"
+      << "#Picture1:focus-visible{outline:none}\n"
+      << "#Picture1:focus-visible::after{content:\"\";position:absolute;top:0;bottom:0;"
+         "border:2px solid CanvasText;box-shadow:inset 0 0 0 2px Canvas}\n";
+  // Where the banner reaches past the form's sides, its mark keeps to the part
+  // that shows (its 2 px frame aside).
+  const form::Rect& banner = form::kBanner.control().twips;
+  const int shownLeft = std::max(0, -banner.left) / kTwipsPerCssPixel - 2;
+  const int shownRight =
+      std::max(0, banner.left + banner.width - form::kClientWidthTwips) / kTwipsPerCssPixel - 2;
+  css << "#Picture1:focus-visible::after{left:" << std::max(0, shownLeft)
+      << "px;right:" << std::max(0, shownRight) << "px}\n"
+      << "@media " << FlowLayout() << "{#Picture1:focus-visible::after{left:0;right:0}}\n"
+      << "html.flows #Picture1:focus-visible::after{left:0;right:0}\n"
+      // What the script watches for a change of spacing.
+      << ".spacing-probe{position:absolute;top:0;left:0;visibility:hidden;white-space:pre;"
+         "font:9pt "
+      << FontFamily(form::rows::Verdana(9)) << "}\n";
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     const ControlSpec& c = form::kControls[row];
     css << '#' << c.name << '{';
@@ -298,7 +396,7 @@ std::string Css() {
     css << ";z-index:" << form::kControlCount - row;
     if (!c.font.family.empty()) {
       css << ";font:" << (c.font.bold ? "bold " : "") << c.font.points << "pt "
-          << FontFamily(c.font.family);
+          << FontFamily(c.font);
     }
     if (c.fill) css << ";background:" << CssRole(*c.fill);
     if (c.kind == Kind::Frame) css << ";border:1px solid " << CssRole(c.foreground.role);
@@ -308,20 +406,13 @@ std::string Css() {
     }
     css << "}\n";
   }
-  // On a narrow screen the controls flow into one column of caption, box and
-  // unit rows, the banner first and scaled to the width, so nothing lies
-  // beyond the screen's width.
-  css << "@media (max-width:" << Pixels(form::kClientWidthTwips - 1) << "){\n"
-      << "#Form1{width:auto;height:auto;display:grid;grid-template-columns:auto minmax(6em,1fr) "
-         "auto;gap:6px 8px;padding:8px;align-items:center}\n"
-      << "#Form1>*{position:static;width:auto!important;height:auto!important;min-height:24px}\n"
-      << "#Form1>.frame{display:none}\n"
-      << "#Form1>input,#Form1>button{min-height:36px;font-size:16px}\n"
-
-      << "#Form1>h1,#Form1>h2,#Form1>p,#Picture1{grid-column:1/-1}\n"
-      << "#Picture1{order:-1}\n"
-      << "#Picture1>img{width:100%;height:auto}\n"
-      << "}\n"
+  // On a narrow screen, a touch screen (a phone held either way) and on paper
+  // the controls flow into rows, and so they do wherever the script finds a
+  // text that no longer fits its place (larger spacing of letters, words or
+  // lines: the class "flows").
+  css << "@media " << FlowLayout() << "{\n"
+      << FlowRules("") << "}\n"
+      << FlowRules("html.flows ")
       << "@media (forced-colors:active){.frame{border-color:CanvasText}}\n";
   return css.str();
 }
@@ -379,7 +470,15 @@ std::string Table() {
          << ", \"top\": " << c.twips.top << ", \"width\": " << c.twips.width
          << ", \"height\": " << c.twips.height << ", \"text\": " << form::JsonQuoted(c.text)
          << ", \"family\": " << form::JsonQuoted(c.font.family) << ", \"points\": " << c.font.points
-         << ", \"bold\": " << (c.font.bold ? "true" : "false") << ", \"contrast\": " << c.contrast
+         << ", \"bold\": " << (c.font.bold ? "true" : "false") << ", \"alternatives\": [";
+    const char* separator = "";
+    for (const std::string_view alternative : c.font.alternatives) {
+      if (alternative.empty()) continue;
+      json << separator << form::JsonQuoted(alternative);
+      separator = ", ";
+    }
+    json << "]"
+         << ", \"contrast\": " << c.contrast
          << ", \"autoSize\": " << (c.autoSize ? "true" : "false")
          << ", \"centred\": " << (c.align == form::Align::Centre ? "true" : "false")
          << ", \"fixed\": ";
@@ -399,7 +498,8 @@ std::string Table() {
     const form::BoxSpec& b = form::kBoxes[i];
     json << (i ? ", " : "") << "\n    {\"box\": " << form::JsonQuoted(b.box.control().name)
          << ", \"caption\": " << form::JsonQuoted(b.Caption())
-         << ", \"unit\": " << form::JsonQuoted(b.Unit()) << '}';
+         << ", \"unit\": " << form::JsonQuoted(b.Unit())
+         << ", \"group\": " << form::JsonQuoted(form::GroupOf(i).Name()) << '}';
   }
   json << "\n  ],\n  \"ok\": " << form::JsonQuoted(form::kOkButton.control().name)
        << ", \"clear\": " << form::JsonQuoted(form::kClearButton.control().name)

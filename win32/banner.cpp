@@ -9,7 +9,7 @@ namespace {
 constexpr UINT kDoubleDpi = 2 * USER_DEFAULT_SCREEN_DPI;
 
 // A top-down 32-bit DIB section of the given size.
-HBITMAP CreateBitmap32(int width, int height) {
+OwnedBitmap CreateBitmap32(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
@@ -18,62 +18,53 @@ HBITMAP CreateBitmap32(int width, int height) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* pixels = nullptr;
-  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  return OwnedBitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+}
+
+// Between the two densities: GDI's halftone filter averages the pixels that
+// each new one covers. Null where GDI cannot.
+OwnedBitmap Scaled(HBITMAP from, SIZE natural, SIZE size) {
+  OwnedBitmap shown = CreateBitmap32(size.cx, size.cy);
+  const MemoryDc source(nullptr), target(nullptr);
+  if (!shown || !source || !target) return nullptr;
+  const Selection sourceSelected(source.get(), from), targetSelected(target.get(), shown.get());
+  if (!sourceSelected || !targetSelected) return nullptr;
+  SetStretchBltMode(target.get(), HALFTONE);
+  SetBrushOrgEx(target.get(), 0, 0, nullptr);
+  if (!StretchBlt(target.get(), 0, 0, size.cx, size.cy, source.get(), 0, 0, natural.cx, natural.cy,
+                  SRCCOPY)) {
+    return nullptr;
+  }
+  return shown;
 }
 
 }  // namespace
 
-Banner::~Banner() {
-  if (bitmap_) DeleteObject(bitmap_);
-}
-
 bool Banner::Load(HINSTANCE instance, UINT dpi) {
   const bool large = dpi > USER_DEFAULT_SCREEN_DPI;
-  auto* loaded = static_cast<HBITMAP>(
+  OwnedBitmap loaded(static_cast<HBITMAP>(
       LoadImageW(instance, MAKEINTRESOURCEW(large ? QUILORA_BANNER_2X : QUILORA_BANNER_1X),
-                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (!loaded) return false;
+                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   BITMAP natural{};
-  GetObjectW(loaded, sizeof(natural), &natural);
+  if (!loaded || !GetObjectW(loaded.get(), sizeof(natural), &natural)) return false;
   // Natural size: the large picture's pixels stand for half a pixel at 96 DPI.
   const int basis = static_cast<int>(large ? kDoubleDpi : USER_DEFAULT_SCREEN_DPI);
-  const int w = MulDiv(natural.bmWidth, static_cast<int>(dpi), basis);
-  const int h = MulDiv(natural.bmHeight, static_cast<int>(dpi), basis);
-  HBITMAP shown = loaded;
-  if (w != natural.bmWidth || h != natural.bmHeight) {
-    // Between the two densities: GDI's halftone filter averages the pixels
-    // that each new one covers.
-    shown = CreateBitmap32(w, h);
-    HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
-    const HGDIOBJ oldFrom = SelectObject(from, loaded);
-    const HGDIOBJ oldTo = shown ? SelectObject(to, shown) : nullptr;
-    SetStretchBltMode(to, HALFTONE);
-    SetBrushOrgEx(to, 0, 0, nullptr);
-    const bool scaled =
-        shown && StretchBlt(to, 0, 0, w, h, from, 0, 0, natural.bmWidth, natural.bmHeight, SRCCOPY);
-    SelectObject(from, oldFrom);
-    if (shown) SelectObject(to, oldTo);
-    DeleteDC(from);
-    DeleteDC(to);
-    DeleteObject(loaded);
-    if (!scaled) {
-      if (shown) DeleteObject(shown);
-      return false;
-    }
+  const SIZE size{MulDiv(natural.bmWidth, static_cast<int>(dpi), basis),
+                  MulDiv(natural.bmHeight, static_cast<int>(dpi), basis)};
+  if (size.cx != natural.bmWidth || size.cy != natural.bmHeight) {
+    loaded = Scaled(loaded.get(), {natural.bmWidth, natural.bmHeight}, size);
+    if (!loaded) return false;
   }
-  if (bitmap_) DeleteObject(bitmap_);
-  bitmap_ = shown;
-  size_ = {w, h};
+  bitmap_ = std::move(loaded);
+  size_ = size;
   return true;
 }
 
 void Banner::Draw(HDC dc, int x, int y) const {
   if (!bitmap_) return;
-  HDC memory = CreateCompatibleDC(dc);
-  const HGDIOBJ previous = SelectObject(memory, bitmap_);
-  BitBlt(dc, x, y, size_.cx, size_.cy, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, previous);
-  DeleteDC(memory);
+  const MemoryDc memory(dc);
+  const Selection picture(memory.get(), bitmap_.get());
+  if (picture) BitBlt(dc, x, y, size_.cx, size_.cy, memory.get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace win32ui

@@ -34,9 +34,17 @@ PATIENCE = 15   # seconds a step may take to say its lines
 UNSELECTED = "Text unselected"
 
 
-def box(index, text=""):
-    """A box taking the focus: caption and role, the figure once, the unit."""
-    return [f"{CAPTIONS[index]} text"] + ([f"{text} selected"] if text else []) + [SPOKEN_UNITS[index]]
+GROUPS = [box["group"] for box in FACTS["boxes"]]
+
+
+def box(index, text="", came_from=None):
+    """A box taking the focus: the name of its section's frame as the focus
+    comes into it from a stop outside (came_from: that stop's index, None for
+    where am I), caption and role, the figure once, the unit."""
+    group = GROUPS[index]
+    entering = came_from is not None and (came_from >= len(GROUPS) or GROUPS[came_from] != group)
+    return ([f"{group} panel"] if entering else []) + [f"{CAPTIONS[index]} text"] + \
+        ([f"{text} selected"] if text else []) + [SPOKEN_UNITS[index]]
 
 
 def left_filled(lines):
@@ -47,6 +55,12 @@ OK = ["OK push button"]
 CLEAR = ["Clear push button"]
 BANNER = [f"{FACTS['banner']} image"]
 STOPS_EMPTY = [box(i) for i in range(len(CAPTIONS))] + [OK, CLEAR, BANNER]
+OUTSIDE = len(CAPTIONS)  # a stop outside every box: OK, Clear, the banner, the window
+
+
+def stop(index, came_from):
+    """What a stop of the empty window says as the focus comes from another."""
+    return box(index, came_from=came_from) if index < len(CAPTIONS) else STOPS_EMPTY[index]
 STOP_NAMES = CAPTIONS + ["OK", "Clear", "the banner"]
 # The name the program goes by on the accessibility bus, which Orca logs
 # for every key it hears.
@@ -137,21 +151,21 @@ def main(executable, transcript_path=None):
             failures.append(f"{what}:\n    expected {expected}\n    Orca said {said}")
 
     try:
-        step("start", None, [f"{FACTS['title']} frame"] + box(0))
+        step("start", None, [f"{FACTS['title']} frame"] + box(0, came_from=OUTSIDE))
         # Every stop of the empty window, forwards round to the first box and back.
         order = list(range(1, len(STOPS_EMPTY))) + [0]
-        for i in order:
-            step(f"Tab to {STOP_NAMES[i]}", lambda: keys("Tab"), STOPS_EMPTY[i])
-        for i in reversed(order[:-1]):
-            step(f"Shift+Tab to {STOP_NAMES[i]}", lambda: keys("shift+Tab"), STOPS_EMPTY[i])
-        step(f"Shift+Tab to {STOP_NAMES[0]}", lambda: keys("shift+Tab"), STOPS_EMPTY[0])
+        for before, i in zip([0] + order, order):
+            step(f"Tab to {STOP_NAMES[i]}", lambda: keys("Tab"), stop(i, before))
+        back = list(reversed(order[:-1])) + [0]
+        for before, i in zip([0] + back, back):
+            step(f"Shift+Tab to {STOP_NAMES[i]}", lambda: keys("shift+Tab"), stop(i, before))
         step("where am I on the empty Total Power", lambda: keys("KP_Enter"), box(0))
 
         # The road example, typed; each box is left by Tab.
         for i, figure in enumerate(ROAD):
             step(f"type {figure}", lambda: type_text(figure), [])
-            step(f"Tab to {STOP_NAMES[i + 1]}", lambda: keys("Tab"), box(i + 1))
-        step("Tab to Battery Capacity", lambda: keys("Tab"), box(BATTERY))
+            step(f"Tab to {STOP_NAMES[i + 1]}", lambda: keys("Tab"), box(i + 1, came_from=i))
+        step("Tab to Battery Capacity", lambda: keys("Tab"), box(BATTERY, came_from=PANEL))
         step("Tab to OK", lambda: keys("Tab"), OK)
         # The results, told while the focus stays on OK.
         results = [f"notification {CAPTIONS[PANEL]} {ROAD_PANEL} {FACTS['boxes'][PANEL]['unit']}, "
@@ -159,11 +173,12 @@ def main(executable, transcript_path=None):
         step("Enter on OK", lambda: keys("Return"), results)
         # Back over the results and the inputs, each with its figure.
         filled = ROAD + [ROAD_PANEL, ROAD_BATTERY]
-        step("Shift+Tab to Battery Capacity", lambda: keys("shift+Tab"), box(BATTERY, ROAD_BATTERY))
+        step("Shift+Tab to Battery Capacity", lambda: keys("shift+Tab"),
+             box(BATTERY, ROAD_BATTERY, came_from=OUTSIDE))
         step("where am I on Battery Capacity", lambda: keys("KP_Enter"), box(BATTERY, ROAD_BATTERY))
         for i in reversed(range(BATTERY)):
             step(f"Shift+Tab to {STOP_NAMES[i]}", lambda: keys("shift+Tab"),
-                 left_filled(box(i, filled[i])))
+                 left_filled(box(i, filled[i], came_from=i + 1)))
         step("where am I on Total Power", lambda: keys("KP_Enter"), box(0, ROAD[0]))
         step("title", lambda: keys("Insert+KP_Enter"), [FACTS["title"]])
 
@@ -173,9 +188,9 @@ def main(executable, transcript_path=None):
         step("Shift+Tab to Clear", lambda: keys("shift+Tab"), CLEAR)
         step("Enter on Clear", lambda: keys("Return"), [])
         for i in reversed(range(BATTERY + 2)):
-            step(f"Shift+Tab to {STOP_NAMES[i]}", lambda: keys("shift+Tab"), STOPS_EMPTY[i])
+            step(f"Shift+Tab to {STOP_NAMES[i]}", lambda: keys("shift+Tab"), stop(i, i + 1))
         for i in range(1, BATTERY + 2):
-            step(f"Tab to {STOP_NAMES[i]}", lambda: keys("Tab"), STOPS_EMPTY[i])
+            step(f"Tab to {STOP_NAMES[i]}", lambda: keys("Tab"), stop(i, i - 1))
 
         # OK with every box empty: the report, and back to OK when it closes.
         report = [f"alert {FACTS['fault_title']}", normal(FACTS["empty_report"])] + OK

@@ -198,7 +198,9 @@ await check('fonts as described, with metric-compatible fallbacks', async () => 
   for (const c of table.controls.filter((x) => x.family)) {
     const [family, size, weight] = fonts[c.name];
     const families = family.split(',').map((f) => f.trim().replace(/"/g, ''));
-    equal(families.slice(0, 2), [c.family, fallbacks[c.family]], `${c.name}'s families`);
+    // The description's own alternatives first, the page's stand-ins after.
+    const wanted = [c.family, ...c.alternatives, ...(fallbacks[c.family] ? [fallbacks[c.family]] : [])];
+    equal(families.slice(0, wanted.length), wanted, `${c.name}'s families`);
     expect(Math.abs(parseFloat(size) - (c.points * 96) / 72) < 0.01, `${c.name}: ${size}`);
     equal(weight, c.bold ? '700' : '400', `${c.name} weight`);
   }
@@ -232,6 +234,58 @@ await check('focus starts in the first box; Tab walks the described order', asyn
   equal(order, table.tabOrder, 'Tab order');
   await context.close();
 });
+// The pixels of a PNG as [r, g, b, a] rows, decoded by the browser.
+async function pixels(png) {
+  const decoder = await browser.newPage();
+  try {
+    return await decoder.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = canvas.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      return { width: bitmap.width, height: bitmap.height,
+        data: Array.from(g.getImageData(0, 0, bitmap.width, bitmap.height).data) };
+    }, png.toString('base64'));
+  } finally {
+    await decoder.close();
+  }
+}
+
+for (const scheme of ['light', 'dark']) {
+  await check(`every stop shows a focus mark of 2 px at 3:1 or more, ${scheme}`, async () => {
+    const { context, page } = await open({ colorScheme: scheme });
+    const weak = [];
+    for (let i = 0; i < table.tabOrder.length; ++i) {
+      if (i) await page.keyboard.press('Tab');
+      const name = table.tabOrder[i];
+      // The control's part that the form shows, and 4 px round it.
+      const [r, seen] = await page.$eval(`#${name}`, (e) => {
+        const b = e.getBoundingClientRect(), f = document.getElementById('Form1').getBoundingClientRect();
+        const left = Math.max(b.left, f.left), right = Math.min(b.right, f.right);
+        const top = Math.max(b.top, f.top), bottom = Math.min(b.bottom, f.bottom);
+        const x = Math.max(left - 4, f.left), y = Math.max(top - 4, f.top);
+        return [{ x, y, width: Math.min(right + 4, f.right) - x, height: Math.min(bottom + 4, f.bottom) - y },
+          { width: right - left, height: bottom - top }];
+      });
+      const focused = await pixels(await page.screenshot({ clip: r }));
+      await page.evaluate(() => document.activeElement.blur());
+      const unfocused = await pixels(await page.screenshot({ clip: r }));
+      await page.focus(`#${name}`);
+      let marked = 0;
+      for (let p = 0; p < focused.data.length; p += 4) {
+        const rgb = (d) => `rgb(${d[p]}, ${d[p + 1]}, ${d[p + 2]})`;
+        if (contrast(rgb(focused.data), rgb(unfocused.data)) >= 3) marked += 1;
+      }
+      // A line 2 px wide round the control, give or take its corners.
+      const ring = 2 * 2 * (seen.width + seen.height) * 0.8;
+      if (marked < ring) weak.push(`${name}: ${marked} pixels changed, ${Math.round(ring)} wanted`);
+    }
+    equal(weak, [], 'focus marks');
+    await context.close();
+  });
+}
+
 await check('clicking any caption focuses its box', async () => {
   const { context, page } = await open();
   const focused = [];
@@ -334,6 +388,9 @@ await check('the accessibility tree: names, descriptions, roles, the live region
     const node = byName('textbox', b.caption);
     expect(node, `no text box named ${b.caption}`);
     equal(node.description?.value, b.unit, `${b.caption}'s description`);
+    // Its section's frame is the group that holds it, named by the heading.
+    const parent = nodes.find((n) => n.nodeId === node?.parentId);
+    equal([parent?.role?.value, parent?.name?.value], ['group', b.group], `${b.caption}'s group`);
   }
   for (const name of [table.ok, table.clear]) {
     expect(byName('button', control(name).text), `no button ${control(name).text}`);
@@ -436,6 +493,60 @@ await check('a 375 x 667 phone reaches every control, none under 24 x 24 px', as
   equal((await values(page)).slice(inputCount), ['188.5', '333.333333333333'], 'results by touch');
   await context.close();
 });
+
+// Phones either way up, the narrowest screens, and paper: the controls in
+// rows, 16 px text in the boxes (no zoom on focus), the results whole.
+const kFlowed = [
+  { name: 'a phone in landscape, 667 x 375', options: { viewport: { width: 667, height: 375 },
+    deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
+  { name: 'a phone upright, 375 x 667', options: { viewport: { width: 375, height: 667 },
+    deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
+  { name: 'a 320 px screen', options: { viewport: { width: 320, height: 640 } } },
+  { name: 'print', options: {}, print: true },
+];
+for (const f of kFlowed) {
+  await check(`${f.name}: rows, 16 px box text, results whole`, async () => {
+    const { context, page } = await open(f.options);
+    await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
+    await page.click(`#${table.ok}`);
+    if (f.print) await page.emulateMedia({ media: 'print' });
+    const seen = await page.evaluate((names) => ({
+      width: document.scrollingElement.scrollWidth, viewport: innerWidth,
+      layout: getComputedStyle(document.getElementById('Form1')).display,
+      boxes: names.map((n) => {
+        const box = document.getElementById(n);
+        return { name: n, font: parseFloat(getComputedStyle(box).fontSize),
+          whole: box.scrollWidth <= box.clientWidth, value: box.value };
+      }),
+    }), boxNames);
+    equal(seen.layout, 'grid', 'the layout');
+    expect(seen.width <= seen.viewport, `the page is ${seen.width} px wide in ${seen.viewport} px`);
+    equal(seen.boxes.filter((b) => b.font < 16).map((b) => `${b.name} ${b.font}px`), [], 'small box text');
+    equal(seen.boxes.filter((b) => !b.whole).map((b) => `${b.name} "${b.value}"`), [], 'texts cut off');
+    await context.close();
+  });
+}
+
+// WCAG's test of text spacing: line height 1.5, paragraphs 2 em apart,
+// letters 0.12 em and words 0.16 em apart, on every element.
+const kTextSpacing = '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; ' +
+  'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }';
+for (const viewport of [{ width: 800, height: 760 }, { width: 1280, height: 900 },
+  { width: 375, height: 667 }]) {
+  await check(`no text cut off with larger text spacing, ${viewport.width} px wide`, async () => {
+    // The reader's style comes from outside the page, past its policy.
+    const { context, page } = await open({ viewport, bypassCSP: true });
+    await page.addStyleTag({ content: kTextSpacing });
+    await page.waitForTimeout(100);
+    const cut = await page.evaluate(() => [...document.querySelectorAll('#Form1 > .label')]
+      .filter((l) => l.scrollWidth > l.clientWidth + 1 || l.scrollHeight > l.clientHeight + 1)
+      .map((l) => `${l.id} "${l.textContent}"`));
+    equal(cut, [], 'texts cut off');
+    const width = await page.evaluate(() => document.scrollingElement.scrollWidth);
+    expect(width <= viewport.width, `the page is ${width} px wide`);
+    await context.close();
+  });
+}
 
 await check('installable, and after one visit it opens and calculates offline', async () => {
   // A profile of its own: Chromium installs nothing from a private window.
@@ -585,6 +696,97 @@ await check('no other site can frame the page', async () => {
     await host.close();
     rmSync(framing, { recursive: true, force: true });
   }
+});
+
+// The module with its memory's maximum lowered to `pages` of 64 KiB, so that
+// a text of megabytes exhausts it as hundreds of megabytes exhaust the real
+// module's 2 GiB.
+function cappedModule(bytes, pages) {
+  const leb = (n) => { const out = []; do { out.push((n & 127) | (n >= 128 ? 128 : 0)); n >>>= 7; } while (n); return out; };
+  let at = 8;
+  const read = () => { let r = 0, shift = 0, b; do { b = bytes[at++]; r |= (b & 127) << shift; shift += 7; } while (b & 128); return r; };
+  while (at < bytes.length) {
+    const start = at, id = bytes[at++], size = read(), body = at;
+    if (id === 5) {
+      read();
+      const flags = bytes[at++], min = read();
+      const section = [1, flags | 1, ...leb(min), ...leb(Math.max(min, pages))];
+      return Buffer.concat([bytes.subarray(0, start), Buffer.from([5, ...leb(section.length), ...section]),
+        bytes.subarray(body + size)]);
+    }
+    at = body + size;
+  }
+  throw new Error('no memory section');
+}
+// The resident memory of this test's Chromium renderers, in bytes.
+function rendererBytes() {
+  const parents = new Map();
+  for (const pid of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      parents.set(pid, stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    } catch { /* gone */ }
+  }
+  const ours = (pid) => { for (let p = pid; p && p !== '1'; p = parents.get(p)) if (p === String(process.pid)) return true; return false; };
+  let total = 0;
+  for (const pid of parents.keys()) {
+    try {
+      if (!ours(pid) || !readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      total += Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)[1]) * 1024;
+    } catch { /* gone */ }
+  }
+  return total;
+}
+
+await check('a text too long for the module\'s memory gives a report, and the next OK works', async () => {
+  const wasmName = siteFiles.find((n) => n.endsWith('.wasm'));
+  const capped = cappedModule(readFileSync(join(siteDir, wasmName)), 320);
+  const context = await browser.newContext({ viewport: { width: 800, height: 760 } });
+  await context.route(`**/${wasmName}`, (route) => route.fulfill({ body: capped,
+    headers: { 'Content-Type': 'application/wasm' } }));
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(site.url);
+  await page.waitForSelector('html[data-ready]');
+  await typeInputs(page, ['100', '5', '5', '12', '3', '']);
+  await page.$eval(`#${boxNames[boxNames.length - 1]}`, (box) => { box.value = 'x'.repeat(8 << 20); });
+  await page.click(`#${table.ok}`);
+  const dialog = await page.evaluate(() => ({ open: document.getElementById('report').open,
+    text: document.getElementById('report-text').textContent }));
+  expect(dialog.open && /ran out of room/.test(dialog.text), `report: ${JSON.stringify(dialog)}`);
+  equal(errors, [], 'errors');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector(`#${table.clear}:not([disabled])`);
+  await page.click(`#${table.clear}`);
+  await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
+  await page.click(`#${table.ok}`);
+  equal((await values(page)).slice(inputCount), ['188.5', '333.333333333333'], 'results after it');
+  await context.close();
+});
+
+await check('Clear gives back the memory that a long text took', async () => {
+  const { context, page } = await open();
+  const cdp = await context.newCDPSession(page);
+  const collected = async () => {
+    await cdp.send('HeapProfiler.collectGarbage');
+    await page.waitForTimeout(200);
+    return rendererBytes();
+  };
+  const kText = 24 << 20;
+  await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
+  await page.$eval(`#${boxNames[0]}`, (box, n) => { box.value = `7${' '.repeat(n)}1`; }, kText);
+  await page.click(`#${table.ok}`);
+  // The box's own copy goes first, so that only the module's memory is left.
+  await page.$eval(`#${boxNames[0]}`, (box) => { box.value = ''; });
+  const before = await collected();
+  await page.click(`#${table.clear}`);
+  await page.waitForSelector(`#${table.ok}:not([disabled])`);
+  const after = await collected();
+  console.log(`     renderer memory: ${(before / 2 ** 20).toFixed(0)} MiB after OK with a ` +
+    `${kText >> 20} MiB text, ${(after / 2 ** 20).toFixed(0)} MiB after Clear`);
+  expect(before - after >= kText * 0.9, `only ${((before - after) / 2 ** 20).toFixed(0)} MiB given back`);
+  await context.close();
 });
 
 // A browser with a profile of its own, as an installed browser has, with the

@@ -1,5 +1,6 @@
 // Pictures of the page in Chromium: the form at 100 % and 200 %, light and
-// dark, after the road example; the fault report; a 375 x 667 phone.
+// dark, after the road example; the fault report; a 375 x 667 phone, and
+// one in landscape; the page with WCAG's larger text spacing.
 //   node screenshots.mjs SITE_DIR OUT_DIR
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -10,11 +11,12 @@ mkdirSync(outDir, { recursive: true });
 const site = await serve(siteDir);
 const browser = await launch();
 
-async function shoot(name, options, inputs, { clip = true } = {}) {
-  const context = await browser.newContext(options);
+async function shoot(name, options, inputs, { clip = true, full = true, style } = {}) {
+  const context = await browser.newContext({ ...options, bypassCSP: !!style });
   const page = await context.newPage();
   await page.goto(site.url);
   await page.waitForSelector('html[data-ready]');
+  if (style) await page.addStyleTag({ content: style });
   const boxes = await page.$$('input[data-box]');
   for (const [i, text] of inputs.entries()) await boxes[i].fill(text);
   if (inputs.length) await page.click('button[data-command="ok"]');
@@ -22,7 +24,7 @@ async function shoot(name, options, inputs, { clip = true } = {}) {
   const form = clip ? await page.$('#Form1') : null;
   const path = join(outDir, `${name}.png`);
   await (form && !(await page.$eval('#report', (d) => d.open)) ? form.screenshot({ path })
-    : page.screenshot({ path, fullPage: !clip }));
+    : page.screenshot({ path, fullPage: !clip && full }));
   console.log(`Wrote ${path}`);
   await context.close();
 }
@@ -39,5 +41,13 @@ await shoot('web-forced-colours', { viewport, colorScheme: 'dark', forcedColors:
 await shoot('web-fault', { viewport, colorScheme: 'light' }, ['100', '5', '5', '12', '3', '']);
 await shoot('web-phone', { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2,
   isMobile: true, hasTouch: true, colorScheme: 'light' }, road, { clip: false });
+// What the screen shows: a whole-page picture would lay the page out anew
+// for a screen as tall as the page, without touch.
+await shoot('web-phone-landscape', { viewport: { width: 667, height: 375 }, deviceScaleFactor: 2,
+  isMobile: true, hasTouch: true, colorScheme: 'light' }, road, { clip: false, full: false });
+// WCAG's larger text spacing, as a reader's own style sheet sets it.
+await shoot('web-text-spacing', { viewport, colorScheme: 'light' }, road, { clip: false,
+  style: '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; ' +
+    'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }' });
 await browser.close();
 await site.close();

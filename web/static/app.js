@@ -15,6 +15,20 @@
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
 
+  // The window's layout holds while every text fits its place; where one no
+  // longer does (the reader's own spacing of letters, words or lines, which
+  // the probe's size follows), the controls flow into rows instead, as on a
+  // narrow screen.
+  function fitTexts() {
+    const root = document.documentElement;
+    root.classList.remove('flows');
+    const cut = [...document.querySelectorAll('#Form1 > .label')].some((label) =>
+      label.scrollWidth > label.clientWidth + 1 || label.scrollHeight > label.clientHeight + 1);
+    root.classList.toggle('flows', cut);
+  }
+  new ResizeObserver(fitTexts).observe(document.querySelector('.spacing-probe'));
+  document.fonts?.ready.then(fitTexts);
+
   // Fields of "length:bytes", lengths in bytes (web/include/web/page_api.h).
   function fields(bytes) {
     const out = [];
@@ -83,20 +97,55 @@
     chosenRules = shown.length;
   }
 
-  function start(exports) {
-    exports._initialize?.();
-    ok.addEventListener('click', () => {
-      writeBoxes(exports);
-      apply(exports, exports.quilora_ok());
+  // The module's instance. A fresh one takes its place after a failure inside
+  // it (a text too long for its memory: its state is then unknown), and after
+  // Clear once long texts have made its memory grow, since a WebAssembly
+  // memory never shrinks: the old one goes with its instance.
+  let wasm;
+  let renew;
+  let usualBytes;
+
+  function renewed() {
+    ok.disabled = true;
+    clear.disabled = true;
+    return renew().then((exports) => {
+      wasm = exports;
+      ok.disabled = false;
+      clear.disabled = false;
     });
-    clear.addEventListener('click', () => apply(exports, exports.quilora_clear()));
+  }
+
+  function run(command) {
+    try {
+      apply(wasm, command());
+    } catch {
+      renewed();
+      reportText.textContent = 'The calculator ran out of room for texts this long. ' +
+        'Shorten the longest box and press OK again.';
+      report.showModal();
+      return false;
+    }
+    return true;
+  }
+
+  function start(exports, fresh) {
+    wasm = exports;
+    renew = fresh;
+    usualBytes = exports.memory.buffer.byteLength;
+    ok.addEventListener('click', () => run(() => {
+      writeBoxes(wasm);
+      return wasm.quilora_ok();
+    }));
+    clear.addEventListener('click', () => {
+      if (run(() => wasm.quilora_clear()) && wasm.memory.buffer.byteLength > usualBytes) renewed();
+    });
     // A tooltip tells what OK found: it goes once the box is edited.
     for (const box of boxes) box.addEventListener('input', () => box.removeAttribute('title'));
     document.getElementById('report-close').addEventListener('click', () => report.close());
     for (const query of ['(prefers-color-scheme: dark)', '(forced-colors: active)']) {
-      matchMedia(query).addEventListener('change', () => chooseColours(exports));
+      matchMedia(query).addEventListener('change', () => chooseColours(wasm));
     }
-    chooseColours(exports);
+    chooseColours(wasm);
     ok.disabled = false;
     clear.disabled = false;
     document.documentElement.dataset.ready = '';
@@ -124,8 +173,12 @@
       // A server that labels the module otherwise than application/wasm.
       module = await WebAssembly.compile(await (await fetch('quilora.wasm')).arrayBuffer());
     }
-    const instance = await WebAssembly.instantiate(module, imports(module));
-    start(instance.exports);
+    const fresh = async () => {
+      const { exports } = await WebAssembly.instantiate(module, imports(module));
+      exports._initialize?.();
+      return exports;
+    };
+    start(await fresh(), fresh);
   }
 
   // The offline copy is made once the page works, so that the service worker

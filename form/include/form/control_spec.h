@@ -4,6 +4,7 @@
 // Win32 to system colours).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,11 +15,14 @@ namespace form {
 
 enum class Kind { Picture, Button, TextBox, Label, Frame };
 
-// An empty family means the platform's default dialog font.
+// An empty family means the platform's default dialog font. Where the
+// family is missing, the first of the alternatives that is installed takes
+// its place; where none is, the toolkit's own choice.
 struct Font {
   std::string_view family;
   double points = 0;
   bool bold = false;
+  std::array<std::string_view, 2> alternatives{};
   friend constexpr bool operator==(const Font&, const Font&) = default;
 };
 

@@ -13,6 +13,13 @@
 namespace form::rows {
 
 inline constexpr Font kDefaultFont{};
+// The boxes' face: narrow enough at 8 pt that a result of 16 characters
+// ("333.333333333333") shows whole in its box, as the original's default
+// face did. Where Arial Narrow is missing, its metric-compatible Liberation
+// Sans Narrow (Debian's fonts-liberation), else DejaVu Sans Condensed
+// (fonts-dejavu).
+inline constexpr Font kBoxFont{
+    "Arial Narrow", 8, false, {"Liberation Sans Narrow", "DejaVu Sans Condensed"}};
 constexpr Font Verdana(double points, bool bold = false) { return {"Verdana", points, bold}; }
 constexpr Font Arial(double points) { return {"Arial", points, false}; }
 
@@ -33,7 +40,7 @@ constexpr ControlSpec Label(std::string_view name, Rect at, std::string_view tex
   return {name, Kind::Label, at, text, font, kLabelText, kLabelFill};
 }
 constexpr ControlSpec Box(std::string_view name, int left, int top, int width) {
-  return {name, Kind::TextBox, {left, top, width, 375}, "", kDefaultFont, {}, {}};
+  return {name, Kind::TextBox, {left, top, width, 375}, "", kBoxFont, {}, {}};
 }
 constexpr ControlSpec Button(std::string_view name, int left, std::string_view text, Font font) {
   return {name, Kind::Button, {left, kButtonsTop, 1695, 375}, text, font, {}, {}};

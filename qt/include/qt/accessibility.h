@@ -2,6 +2,7 @@
 // stock accessible interfaces tell them too little or the wrong thing.
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QAccessibleInterface;
@@ -22,7 +23,14 @@ namespace qtui {
 //    is a frame, which is where Orca looks for the active window and its
 //    title; Qt calls a plain QWidget a filler.
 //  - An Announcer is a notification.
+//  - A RectangleShape is a group, holding the controls given to
+//    groupForScreenReaders instead of the window.
 void installAccessibility();
+
+// Makes `frame` a group named `name` that holds `members` for screen
+// readers: each member's parent there, and no longer the window's child.
+// Orca then says the name as the focus comes into the group.
+void groupForScreenReaders(QWidget* frame, const QString& name, const QList<QWidget*>& members);
 
 // Tells screen readers something without moving the focus: a notification
 // that draws nothing and takes no input. Qt 6.4 has no announcement event

@@ -11,18 +11,20 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "form/commands.h"
 #include "win32/banner.h"
-
-struct IAccPropServices;
+#include "win32/handles.h"
 
 namespace win32ui {
+
+class FontCache;
+class LabelDrag;
+class ReaderAnnotations;
+class ResultToolTips;
+class ScrollView;
 
 // A control's id is its row in the description plus this base, so that other
 // programs (and the tests) can find it; the ids below are the dialog
@@ -36,8 +38,10 @@ using Form1Controls = form::Controls<HWND>;
 
 class Form1 {
  public:
-  // Makes the window, hidden, at the system's default position.
-  static std::unique_ptr<Form1> Create(HINSTANCE instance);
+  // Makes the window, hidden, at the system's default position; null where
+  // the system cannot make it or one of its controls, with the system's
+  // error code in `error`.
+  static std::unique_ptr<Form1> Create(HINSTANCE instance, DWORD& error);
   ~Form1();
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;
@@ -51,80 +55,36 @@ class Form1 {
   explicit Form1(HINSTANCE instance);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void Build();
+  // The system's error code, or 0 once every window is made.
+  DWORD Build();
   HWND CreateChild(const form::ControlSpec& control, std::size_t row);
-  // The boxes' captions and units, and the banner's name, for screen readers.
-  void Annotate();
-  void Describe(HWND box, const form::BoxSpec& names);
-  // The font at a density, less `shrink` pixels high, made once for all
-  // controls that use it.
-  HFONT FontFor(const form::Font& font, UINT dpi, int shrink);
-  // A label's font at the current density, fitted so that its caption
-  // wraps and clips as it does at 96 DPI.
-  HFONT FittedLabelFont(HDC dc, std::size_t row);
-  // Where the window does not fit its screen's work area, it shows the part
-  // of the form that fits, with scroll bars.
-  RECT WorkArea() const;
-  void FitWorkArea();
-  void KeepInWorkArea();
-  void ScrollTo(LONG x, LONG y);
-  void Scroll(int bar, WORD request);
-  void ScrollIntoView(HWND child);
-  // A DC of the window in the form's coordinates, wherever it is scrolled.
-  HDC ContentDC() const;
 
   // Sizes, fonts, icons and the banner for the window's density.
   void Layout(UINT dpi);
-  void Paint(HDC dc) const;
-  void PaintLabel(HDC dc, std::size_t row) const;
-
-  void BeginDrag(POINT at);
-  void MoveDrag(POINT at);
-  void EndDrag();
+  void LoadIcons(UINT dpi);
 
   // OK and Clear: apply what the description's commands change.
   void Ok();
   void ClearAll();
   void Apply(const form::Command& command);
-  void SetToolTip(HWND box, std::string_view utf8);
-  void MakeToolTips();
   void ReportFault(const std::string& message) const;
 
   HINSTANCE instance_;
-  HWND owner_ = nullptr;  // hidden: an owned window has no taskbar button
+  OwnedWindow owner_;  // hidden: an owned window has no taskbar button
   HWND window_ = nullptr;
   Form1Controls controls_;
-  HWND toolTips_ = nullptr;  // the result boxes' tooltips
-  bool applying_ = false;    // a command, not the user, is changing the boxes
+  bool applying_ = false;  // a command, not the user, is changing the boxes
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   std::array<RECT, form::kControlCount> pixels_{};  // each control's rectangle at dpi_
-  std::array<HFONT, form::kControlCount> fonts_{};  // each control's, from uniqueFonts_
-  struct MadeFont {
-    form::Font face;
-    UINT dpi;
-    int shrink;
-    HFONT font;
-  };
-  std::vector<MadeFont> uniqueFonts_;
-  SIZE content_{};  // the whole form at dpi_
-  SIZE view_{};     // the part of it that the window shows
-  POINT scroll_{};  // where that part begins
-  bool scrollsVertically_ = false, scrollsHorizontally_ = false;
+  std::array<HFONT, form::kControlCount> fonts_{};  // each control's, from fontCache_
+  std::unique_ptr<FontCache> fontCache_;
   std::array<std::wstring, form::kControlCount> texts_;
-  HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
+  OwnedIcon bigIcon_, smallIcon_;
   Banner banner_;
-  bool annotated_ = false;
-  HMODULE ole32_ = nullptr;  // loaded for the annotations
-  bool comStarted_ = false;
-  IAccPropServices* annotations_ = nullptr;
-
-  // Label4's outline while the mouse drags it.
-  struct Drag {
-    std::size_t row;
-    POINT grip;    // the pointer's offset from the label's corner
-    RECT outline;  // where the outline is drawn now
-  };
-  std::optional<Drag> drag_;
+  std::unique_ptr<ScrollView> view_;
+  std::unique_ptr<LabelDrag> drag_;
+  std::unique_ptr<ResultToolTips> toolTips_;
+  std::unique_ptr<ReaderAnnotations> annotations_;
 };
 
 // Runs the window until it is closed; the program's exit code.

@@ -1,0 +1,188 @@
+// The Win32 builder's own parts, under Wine or Windows: the UTF conversion
+// shared with the end-to-end driver, the handle owners, and the density
+// functions with their Windows 7 fallbacks (run once as they are and once
+// with QUILORA_WITHOUT_PER_MONITOR_DPI set, which makes every lookup fail).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "win32/handles.h"
+#include "win32/system_dpi.h"
+#include "win32/utf.h"
+
+namespace {
+
+using win32ui::Narrow;
+using win32ui::Widen;
+
+struct UtfCase {
+  const char* name;
+  std::string_view utf8;
+  std::wstring_view utf16;
+};
+
+constexpr UtfCase kUtfCases[] = {
+    {"empty", "", L""},
+    {"ascii", "Hrs", L"Hrs"},
+    {"two bytes", "KW/m\xC2\xB2", L"KW/m\u00B2"},
+    {"three bytes", "\xE2\x82\xAC 5", L"\u20AC 5"},
+    {"outside the basic plane, a surrogate pair", "\xF0\x9F\x94\x8B", L"\xD83D\xDD0B"},
+    {"a zero inside",
+     std::string_view("1\0"
+                      "2",
+                      3),
+     std::wstring_view(L"1\0"
+                       L"2",
+                       3)},
+};
+
+TEST(Utf, WidensAndNarrowsBothWays) {
+  for (const UtfCase& c : kUtfCases) {
+    EXPECT_EQ(Widen(c.utf8), c.utf16) << c.name;
+    EXPECT_EQ(Narrow(c.utf16), c.utf8) << c.name;
+  }
+}
+
+TEST(Utf, IllFormedInputBecomesReplacementCharacters) {
+  const struct {
+    const char* name;
+    std::string_view utf8;
+  } cases[] = {{"a lone continuation byte", "1\x80"},
+               {"a cut sequence", "1\xE2\x82"},
+               {"a byte never in UTF-8", "1\xFF"}};
+  for (const auto& c : cases) {
+    const std::wstring wide = Widen(c.utf8);
+    ASSERT_FALSE(wide.empty()) << c.name;
+    EXPECT_EQ(wide.front(), L'1') << c.name;
+    EXPECT_EQ(wide.back(), L'\xFFFD') << c.name;
+  }
+  EXPECT_EQ(Narrow(std::wstring_view(L"1\xD83D", 2)), "1\xEF\xBF\xBD") << "an unpaired surrogate";
+}
+
+TEST(Utf, ReadsAWindowsWholeText) {
+  // Longer than any fixed buffer a caller might have used.
+  std::string text;
+  while (text.size() < 100000) text += "12345.678 \xE2\x82\xAC ";
+  HWND box = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_AUTOHSCROLL, 0, 0, 100, 20, nullptr,
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(box, nullptr);
+  SendMessageW(box, EM_SETLIMITTEXT, 0, 0);
+  win32ui::SetText(box, text);
+  EXPECT_EQ(win32ui::TextOf(box), text);
+  win32ui::SetText(box, "");
+  EXPECT_EQ(win32ui::TextOf(box), "");
+  DestroyWindow(box);
+}
+
+TEST(Handles, SelectionPutsBackWhatItReplaced) {
+  const win32ui::MemoryDc dc(nullptr);
+  ASSERT_TRUE(dc);
+  const HGDIOBJ original = GetCurrentObject(dc.get(), OBJ_FONT);
+  win32ui::OwnedFont font(
+      CreateFontW(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial"));
+  ASSERT_TRUE(font);
+  {
+    const win32ui::Selection selected(dc.get(), font.get());
+    EXPECT_TRUE(selected);
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_FONT), font.get());
+  }
+  EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_FONT), original);
+  {
+    // Nothing to select: the DC keeps its own.
+    const win32ui::Selection none(dc.get(), nullptr);
+    EXPECT_FALSE(none);
+  }
+  EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_FONT), original);
+}
+
+TEST(Handles, OwnersDeleteWhatTheyHold) {
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  ASSERT_EQ(GetObjectType(brush), static_cast<DWORD>(OBJ_BRUSH));
+  { const win32ui::OwnedBrush owned(brush); }
+  EXPECT_EQ(GetObjectType(brush), 0u) << "the brush outlived its owner";
+
+  HDC memory = nullptr;
+  {
+    const win32ui::MemoryDc dc(nullptr);
+    memory = dc.get();
+    ASSERT_EQ(GetObjectType(memory), static_cast<DWORD>(OBJ_MEMDC));
+  }
+  EXPECT_EQ(GetObjectType(memory), 0u) << "the memory DC outlived its owner";
+}
+
+// Counts the references that a ComPtr gives back.
+struct Counted : IUnknown {
+  int references = 1;
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references); }
+  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--references); }
+};
+
+TEST(Handles, ComPtrReleasesOnceWhenResetOrGone) {
+  Counted first, second;
+  {
+    win32ui::ComPtr<Counted> pointer;
+    EXPECT_FALSE(pointer);
+    *pointer.put() = &first;
+    EXPECT_TRUE(pointer);
+    // A second creation into the same pointer gives the first back.
+    *pointer.put() = &second;
+    EXPECT_EQ(first.references, 0);
+    EXPECT_EQ(second.references, 1);
+  }
+  EXPECT_EQ(second.references, 0);
+}
+
+bool FallbacksAsked() {
+  return GetEnvironmentVariableW(L"QUILORA_WITHOUT_PER_MONITOR_DPI", nullptr, 0) != 0;
+}
+
+TEST(SystemDpi, UsesThePerMonitorFunctionsOnlyWhereThereAreAny) {
+  EXPECT_EQ(win32ui::HasPerMonitorDpi(), !FallbacksAsked());
+}
+
+TEST(SystemDpi, AnswersAsTheCallsOfItsSystemDo) {
+  HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  const win32ui::WindowDc screen(nullptr);
+  const UINT system = static_cast<UINT>(GetDeviceCaps(screen.get(), LOGPIXELSX));
+  const UINT dpi = win32ui::DpiOfWindow(window);
+  EXPECT_EQ(dpi, FallbacksAsked() ? system : GetDpiForWindow(window));
+
+  constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  constexpr DWORD exStyle = WS_EX_DLGMODALFRAME;
+  RECT got{0, 0, 400, 300}, want = got;
+  ASSERT_TRUE(win32ui::AdjustFrameForDpi(&got, style, exStyle, dpi));
+  if (FallbacksAsked())
+    AdjustWindowRectEx(&want, style, FALSE, exStyle);
+  else
+    AdjustWindowRectExForDpi(&want, style, FALSE, exStyle, dpi);
+  EXPECT_TRUE(EqualRect(&got, &want));
+  EXPECT_LT(got.top, 0) << "no title bar added";
+
+  for (const int metric : {SM_CXVSCROLL, SM_CYHSCROLL, SM_CXICON, SM_CXSMICON}) {
+    EXPECT_EQ(win32ui::SystemMetricForDpi(metric, dpi),
+              FallbacksAsked() ? GetSystemMetrics(metric) : GetSystemMetricsForDpi(metric, dpi))
+        << "metric " << metric;
+  }
+
+  NONCLIENTMETRICSW got_metrics{}, want_metrics{};
+  got_metrics.cbSize = want_metrics.cbSize = sizeof(NONCLIENTMETRICSW);
+  ASSERT_TRUE(win32ui::SystemParameterForDpi(SPI_GETNONCLIENTMETRICS, sizeof(got_metrics),
+                                             &got_metrics, dpi));
+  if (FallbacksAsked())
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(want_metrics), &want_metrics, 0);
+  else
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(want_metrics), &want_metrics, 0,
+                               dpi);
+  EXPECT_EQ(got_metrics.lfMessageFont.lfHeight, want_metrics.lfMessageFont.lfHeight);
+  EXPECT_NE(got_metrics.lfMessageFont.lfHeight, 0);
+  DestroyWindow(window);
+}
+
+}  // namespace

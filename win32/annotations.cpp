@@ -1,0 +1,69 @@
+#include "annotations.h"
+
+#include <initguid.h>  // defines the annotation GUIDs that oleacc.h declares
+#include <oleacc.h>
+
+#include <string>
+
+#include "form/window.h"
+#include "win32/utf.h"
+
+namespace win32ui {
+namespace {
+
+// A DLL of the system folder only, never one planted beside the program.
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+  if (HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) return module;
+  // Windows 7 without its 2011 loader update knows no such flag: the whole
+  // path does the same.
+  if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;
+  wchar_t folder[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  return LoadLibraryW((std::wstring(folder, length) + L"\\" + name).c_str());
+}
+
+// A function of a DLL loaded at run time, or null.
+template <class Function>
+Function DllFunction(HMODULE module, const char* name) {
+  const FARPROC found = module ? GetProcAddress(module, name) : nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
+}  // namespace
+
+ReaderAnnotations::ReaderAnnotations() = default;
+
+ReaderAnnotations::~ReaderAnnotations() {
+  services_.reset();
+  if (!comStarted_) return;
+  if (auto uninitialise = DllFunction<decltype(&CoUninitialize)>(ole32_, "CoUninitialize")) {
+    uninitialise();
+  }
+}
+
+void ReaderAnnotations::Make(const std::array<HWND, form::kBoxes.size()>& boxes, HWND banner) {
+  if (tried_) return;
+  tried_ = true;
+  ole32_ = LoadSystemLibrary(L"ole32.dll");
+  const auto initialise = DllFunction<decltype(&CoInitializeEx)>(ole32_, "CoInitializeEx");
+  const auto create = DllFunction<decltype(&CoCreateInstance)>(ole32_, "CoCreateInstance");
+  if (!initialise || !create || FAILED(initialise(nullptr, COINIT_APARTMENTTHREADED))) return;
+  comStarted_ = true;
+  if (FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                    services_.put()))) {
+    return;
+  }
+  const auto name = [this](HWND window, const MSAAPROPID& property, std::string_view utf8) {
+    const std::wstring text = Widen(utf8);
+    services_->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
+                              text.c_str());
+  };
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    name(boxes[i], PROPID_ACC_NAME, form::kBoxes[i].Caption());
+    name(boxes[i], PROPID_ACC_DESCRIPTION, form::kBoxes[i].Unit());
+  }
+  name(banner, PROPID_ACC_NAME, form::kBannerName);
+}
+
+}  // namespace win32ui
