@@ -2,6 +2,7 @@
 
 #include "calc/sizing.h"
 #include "form/fault_message.h"
+#include "form/misreading_message.h"
 
 namespace form {
 
@@ -29,8 +30,13 @@ Command Ok(BoxTexts texts) {
   // A result too long for its box is whole in its tooltip.
   changes.push_back({kPanelBox, Change::SetToolTip, std::move(panel)});
   changes.push_back({kBatteryBox, Change::SetToolTip, std::move(battery)});
+  const std::string misread = MisreadingMessage(texts.first<kInputs.size()>(), outcome);
   if (outcome.Fault) {
     done.report = FaultMessage(outcome);
+    // One report; a misread box often explains the fault above it.
+    if (!misread.empty()) *done.report += "\n\n" + misread;
+  } else if (!misread.empty()) {
+    done.report = misread;
   } else {
     const auto said = [](const BoxSpec& box, const std::string& result) {
       return std::string(box.Caption()) + ' ' + result + ' ' + std::string(box.Unit());

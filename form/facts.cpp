@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "form/boxes.h"
+#include "form/commands.h"
 #include "form/controls.h"
 #include "form/fault_message.h"
 #include "form/groups.h"
@@ -20,6 +21,12 @@ struct Fact {
   std::string_view name;
   std::string value;
 };
+
+std::string GroupedReport() {
+  std::array<std::string_view, form::kBoxes.size()> texts{};
+  texts[0] = "1,000";
+  return form::Ok(texts).report.value_or("");
+}
 
 std::vector<Fact> Facts() {
   const auto twipsToPixels = [](int twips) {
@@ -39,6 +46,8 @@ std::vector<Fact> Facts() {
       // What OK reports with every box empty.
       {"EMPTY_REPORT", form::FaultMessage(calc::Calculate(
                            std::array<std::string_view, calc::kSizingFieldCount>{}))},
+      // What OK reports with "1,000" in Total Power and every other box empty.
+      {"GROUPED_REPORT", GroupedReport()},
       {"CLIENT_WIDTH", twipsToPixels(form::kClientWidthTwips)},
       {"CLIENT_HEIGHT", twipsToPixels(form::kClientHeightTwips)},
       {"OK", std::string(form::kOkButton.control().text)},

@@ -239,6 +239,8 @@ void Form1::reportFault(const QString& message) {
     faultReport_ = new QMessageBox(QMessageBox::Warning, toQString(form::kFaultTitle), QString(),
                                    QMessageBox::Ok, this);
     qtui::keepFixedFrame(faultReport_);
+    // It may repeat a box's text, which is never markup.
+    faultReport_->setTextFormat(Qt::PlainText);
   }
   faultReport_->setText(message);
   faultReport_->exec();

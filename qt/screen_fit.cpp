@@ -19,9 +19,12 @@ namespace {
 class FittedHost : public QScrollArea {
  public:
   explicit FittedHost(const form::ScreenFit& fit) : fit_(fit) {
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { bringIntoView(now); });
+    focusHook_ = connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget*, QWidget* now) { bringIntoView(now); });
   }
+  // The focus moves while QWidget's destructor runs, when this is no longer
+  // a FittedHost: the hook goes first.
+  ~FittedHost() override { disconnect(focusHook_); }
 
  protected:
   // QScrollArea scrolls here by a rule of its own; the focus change that
@@ -41,6 +44,7 @@ class FittedHost : public QScrollArea {
   }
 
   form::ScreenFit fit_;
+  QMetaObject::Connection focusHook_;
 };
 
 }  // namespace

@@ -170,8 +170,8 @@ TEST(Groups, NameEachBoxsSectionByItsHeading) {
   std::string named;
   for (std::size_t box = 0; box < form::kBoxes.size(); ++box) {
     const form::GroupSpec& group = form::GroupOf(box);
-    named += std::string(form::kBoxes[box].box.control().name) + ": " +
-             std::string(group.Name()) + " (" + std::string(group.frame.control().name) + ")\n";
+    named += std::string(form::kBoxes[box].box.control().name) + ": " + std::string(group.Name()) +
+             " (" + std::string(group.frame.control().name) + ")\n";
   }
   EXPECT_EQ(named,
             "Text1: Loading Data (Shape1)\n"

@@ -1,7 +1,9 @@
 // libFuzzer target: any six box texts, through the calculation and the fault
 // report's wording. The report exists exactly when the calculation fails, has
 // three lines, names the kind of fault, the boxes behind it (every one, and no
-// other) or the result that overflowed, and is valid UTF-8.
+// other) or the result that overflowed, and is valid UTF-8. What is said of
+// misread boxes is one short line for each box it names, in the form's order,
+// with no control character, and valid UTF-8 when the texts are.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "form/boxes.h"
 #include "form/controls.h"
 #include "form/fault_message.h"
+#include "form/misreading_message.h"
 #include "fuzz_input.h"
 
 namespace {
@@ -75,11 +78,36 @@ const bool kTableIsUtf8 = [] {
   return true;
 }();
 
+// Each line names one box, in the order of the form, and stays short
+// however long the box's text.
+void CheckMisreading(const std::array<std::string_view, calc::kSizingFieldCount>& boxes,
+                     const calc::CalculationOutcome& outcome) {
+  const std::string said = form::MisreadingMessage(boxes, outcome);
+  if (said.empty()) return;
+  bool allUtf8 = true;
+  for (const std::string_view box : boxes) allUtf8 = allUtf8 && IsUtf8(box);
+  if (allUtf8) Check(IsUtf8(said));
+  std::size_t next = 0;
+  for (const std::string_view line : Lines(said)) {
+    Check(line.size() < 400);
+    Check(std::none_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }));
+    while (next < form::kInputs.size() &&
+           !line.starts_with(std::string(form::kInputs[next].names.Caption()) + " holds ")) {
+      ++next;
+    }
+    Check(next < form::kInputs.size());
+    ++next;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Check(kTableIsUtf8);
-  const calc::CalculationOutcome outcome = calc::Calculate(SplitIntoBoxes(data, size));
+  const auto boxes = SplitIntoBoxes(data, size);
+  const calc::CalculationOutcome outcome = calc::Calculate(boxes);
+  CheckMisreading(boxes, outcome);
   const std::string message = form::FaultMessage(outcome);
   Check(message.empty() == !outcome.Fault);
   if (!outcome.Fault) return 0;

@@ -48,6 +48,7 @@ class ModalWatcher {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         text_ = box->text();
         title_ = box->windowTitle();
+        format_ = box->textFormat();
         box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
       } else if (++ticks > 500) {
         if (QWidget* w = QApplication::activeModalWidget()) w->close();
@@ -58,10 +59,12 @@ class ModalWatcher {
     return text_;
   }
   QString title() const { return title_; }
+  Qt::TextFormat format() const { return format_; }
 
  private:
   QString text_;
   QString title_;
+  Qt::TextFormat format_ = Qt::AutoText;
 };
 
 // A scheme by the colours that the window's widgets draw with.
@@ -441,6 +444,31 @@ class Form1Test : public QObject {
     QVERIFY(Battery()->toolTip().isEmpty());
     QTest::mouseClick(Clear(), Qt::LeftButton);
     QVERIFY(Panel()->toolTip().isEmpty());
+  }
+
+  // A box read otherwise than a person reads it is named after OK, in the
+  // report that faults use, its text shown as typed; a unit after a number
+  // is not.
+  void misreadingReport_data() {
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("decimal comma") << QStringList{"100", "1,5", "5", "12", "3", "50"} << true;
+    QTest::newRow("markup") << QStringList{"100", "1,5<b>h</b>", "5", "12", "3", "50"} << true;
+    QTest::newRow("unit") << QStringList{"100", "5", "5", "12V", "3", "50"} << false;
+  }
+  void misreadingReport() {
+    QFETCH(QStringList, inputs);
+    QFETCH(bool, named);
+    Fill(inputs);
+    const std::optional<std::string> report = form::Ok(Views(Texts())).report;
+    QCOMPARE(report.has_value(), named);
+    ModalWatcher watcher;
+    const QString shown = watcher.ClickAndDismiss(Ok());
+    QCOMPARE(shown, named ? QString::fromStdString(*report) : QString());
+    if (named) {
+      QVERIFY(shown.startsWith(QStringLiteral("Working Time/day holds ") + inputs[1]));
+      QCOMPARE(watcher.format(), Qt::PlainText);
+    }
   }
 
   // A result of sixteen characters shows whole in its box: the caret at its

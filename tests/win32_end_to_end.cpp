@@ -475,16 +475,20 @@ void CheckExamples(const Program& p) {
   }
 }
 
+// OK's report: a fault's, or what was misread, or both.
 struct FaultCase {
   const char* name;
   std::array<std::string_view, calc::kSizingFieldCount> in;
-  const char* panel;  // what the panel box shows afterwards
+  const char* panel;                // what the panel box shows afterwards
+  const char* battery = "earlier";  // and the capacity box, kept after a fault
 };
 
 constexpr FaultCase kFaults[] = {
     {"every box empty", {"", "", "", "", "", ""}, "0"},
     {"Battery DOD empty", {"100", "5", "5", "12", "3", ""}, "188.5"},
     {"a huge number", {"1e400", "5", "5", "12", "3", "50"}, "0"},
+    {"a decimal comma", {"100", "1,5", "5", "12", "3", "50"}, "37.7", "66.6666666666667"},
+    {"Arabic-Indic digits", {"100", "5", "5", "\u0661\u0662", "3", "50"}, "0"},
 };
 
 void CheckFaults(const Program& p) {
@@ -494,7 +498,10 @@ void CheckFaults(const Program& p) {
     // The capacity keeps whatever it showed before a failed OK.
     SetText(battery, "earlier");
     Type(p, f.in);
-    const std::string expected = form::FaultMessage(calc::Calculate(f.in));
+    std::array<std::string_view, form::kBoxes.size()> boxes{};
+    std::copy(f.in.begin(), f.in.end(), boxes.begin());
+    boxes[form::kBatteryBox] = "earlier";
+    const std::string expected = form::Ok(boxes).report.value_or("");
     // The report is modal: OK's click returns only when it is dismissed.
     PostMessageW(ok, BM_CLICK, 0, 0);
     HWND report = nullptr;
@@ -520,7 +527,7 @@ void CheckFaults(const Program& p) {
     Check(WaitFor([&] { return !IsWindow(report) && IsWindowEnabled(p.form); }),
           std::string(f.name) + ": dismissed");
     Settle(p.form);
-    const std::string after = std::string(f.panel) + " | earlier";
+    const std::string after = std::string(f.panel) + " | " + f.battery;
     Check(Results(p) == after, std::string(f.name) + ": results afterwards " + Results(p));
   }
 }
@@ -578,6 +585,8 @@ void CheckAppliesEveryChange(const Program& p) {
        {"100 W for the pump and the lights in the barn", "5 hours every day", "5",
         "12 V, four batteries in parallel", "3", "50 per cent", "a panel typed over and over",
         "a capacity typed over and over"}},
+      // Units after the figures: nothing misread to report.
+      {"OK on units", false, {"100", "5", "5", "12V", "3", "50 %", "", ""}},
       {"OK then Clear", true, {"100", "5", "5", "12", "3", "50", "typed", "over"}},
   };
   for (const Case& c : cases) {

@@ -26,9 +26,10 @@ class Oracle:
         line = " ".join(t.encode().hex() or "-" for t in texts)
         self.p.stdin.write(line + "\n")
         self.p.stdin.flush()
-        panel, battery, fault = self.p.stdout.readline().split()
+        panel, battery, fault, misread = self.p.stdout.readline().split()
         none = lambda s: None if s == "-" else s  # noqa: E731
-        return none(panel), none(battery), none(fault)
+        misread = None if misread == "-" else bytes.fromhex(misread).decode()
+        return none(panel), none(battery), none(fault), misread
 
     def close(self):
         self.p.stdin.close()
@@ -62,7 +63,7 @@ def main(executable, oracle_path, rounds):
     oracle = Oracle(oracle_path)
     q = Quilora(executable)
     shown = ["", ""]  # what Text7 and Text8 should hold
-    faults = huge = 0
+    faults = misreads = huge = 0
     rss_after_ten = None
     started = time.monotonic()
     try:
@@ -74,18 +75,23 @@ def main(executable, oracle_path, rounds):
                     huge += 1
                 for i, t in enumerate(texts):
                     q.set_text(i, t)
-                panel, battery, fault = oracle.calculate(texts)
+                panel, battery, fault, misread = oracle.calculate(texts)
                 # OK always rewrites the panel box, so a change there shows that
                 # the press has been handled.
                 q.set_text(PANEL, PENDING)
                 q.press_ok()
                 wait_for("OK to be handled", lambda: q.text(PANEL) != PENDING)
-                if fault:
-                    faults += 1
-                    report = wait_for("the fault report", q.find_report)
+                if fault or misread:
+                    faults += 1 if fault else 0
+                    misreads += 1 if misread else 0
+                    report = wait_for("the report", q.find_report)
                     message = q.report_text(report)
-                    check(message.startswith(KIND_LINES[fault]),
-                          f"round {round_no}: report {message!r} for {fault}")
+                    if fault:
+                        check(message.startswith(KIND_LINES[fault]),
+                              f"round {round_no}: report {message!r} for {fault}")
+                    if misread:
+                        check(all(line in message for line in misread.split("\n")),
+                              f"round {round_no}: report {message!r} without {misread!r}")
                     q.dismiss(report)
                 shown = [panel if panel is not None else "0",
                          battery if battery is not None else shown[1]]
@@ -107,7 +113,8 @@ def main(executable, oracle_path, rounds):
         oracle.close()
     elapsed = time.monotonic() - started
     growth = rss_end - rss_after_ten
-    print(f"{rounds} rounds in {elapsed:.1f} s: {faults} fault reports, {huge} texts of 1 MiB; "
+    print(f"{rounds} rounds in {elapsed:.1f} s: {faults} fault reports, {misreads} with misread boxes, "
+          f"{huge} texts of 1 MiB; "
           f"resident memory {rss_after_ten} KiB after 10 rounds, {rss_end} KiB at the end "
           f"({growth:+d} KiB, limit +{MEMORY_SLACK_KIB} KiB)")
     check(growth <= MEMORY_SLACK_KIB, "resident memory grew too much")

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """What the Orca screen reader says, stop by stop, as a keyboard-only user
 drives quilora: Tab and Shift+Tab through every stop, the road example, OK
-with Enter, "where am I", the title command, Clear, and the report of OK with
-every box empty. Each step's spoken lines (Orca's SPEECH OUTPUT, without the
+with Enter, "where am I", the title command, Clear, the report of OK with
+every box empty, and the report that names a box read otherwise than typed. Each step's spoken lines (Orca's SPEECH OUTPUT, without the
 echo of the keys pressed) must be exactly the ones its row names.
 
 Runs inside orca_session. Usage: orca_speech.py PATH/TO/quilora [TRANSCRIPT]"""
@@ -196,6 +196,21 @@ def main(executable, transcript_path=None):
         report = [f"alert {FACTS['fault_title']}", normal(FACTS["empty_report"])] + OK
         step("Enter on OK, every box empty", lambda: keys("Return"), report)
         step("Enter on the report's OK", lambda: keys("Return"), [f"{FACTS['title']} frame"] + OK)
+
+        # "1,000" in Total Power, which reads 1: the report says so, after the fault's words.
+        step("Tab to Clear", lambda: keys("Tab"), CLEAR)
+        step("Tab to the banner", lambda: keys("Tab"), BANNER)
+        step(f"Tab to {STOP_NAMES[0]}", lambda: keys("Tab"), box(0, came_from=OUTSIDE))
+        step("type 1,000", lambda: type_text("1,000"), [])
+        # Typed, not selected: nothing to unselect on the way out.
+        step("Shift+Tab to the banner", lambda: keys("shift+Tab"), BANNER)
+        step("Shift+Tab to Clear", lambda: keys("shift+Tab"), CLEAR)
+        step("Shift+Tab to OK", lambda: keys("shift+Tab"), OK)
+        if f"{CAPTIONS[0]} holds 1,000 and was read as 1" not in FACTS["grouped_report"]:
+            failures.append(f"the report does not name {CAPTIONS[0]}: {FACTS['grouped_report']!r}")
+        grouped = [f"alert {FACTS['fault_title']}", normal(FACTS["grouped_report"])] + OK
+        step("Enter on OK, 1,000 in Total Power", lambda: keys("Return"), grouped)
+        step("Enter on that report's OK", lambda: keys("Return"), [f"{FACTS['title']} frame"] + OK)
         if PROGRAM not in orca.text():
             failures.append(f"Orca's log never names the program {PROGRAM}")
     finally:

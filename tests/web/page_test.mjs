@@ -312,6 +312,12 @@ const kScenarios = [
   { name: 'a number too large', inputs: ['1e400', '5', '5', '12', '3', '50'], results: ['', ''] },
   { name: 'ordinary figures by Space', inputs: ['200', '8', '4.5', '24', '2', '80'],
     results: ['', ''], key: 'Space' },
+  // A box read otherwise than a person reads it is named in the report; a
+  // unit after a number is not.
+  { name: 'a decimal comma', inputs: ['100', '1,5', '5', '12', '3', '50'], results: ['', ''],
+    named: 'Working Time/day holds 1,5 and was read as 1' },
+  { name: 'a unit after a figure', inputs: ['100', '5', '5', '12V', '3', '50'], results: ['', ''],
+    named: '' },
 ];
 for (const s of kScenarios) {
   await check(`OK through the keyboard: ${s.name}`, async () => {
@@ -321,6 +327,10 @@ for (const s of kScenarios) {
     await page.focus(`#${table.ok}`);
     await page.keyboard.press(s.key ?? 'Enter');
     const want = nativeOk(before);
+    if (s.named !== undefined) {
+      equal((want.report ?? '').startsWith(s.named) && Boolean(want.report) === Boolean(s.named),
+        true, `the report ${JSON.stringify(want.report)} names ${JSON.stringify(s.named)}`);
+    }
     const after = await values(page);
     equal(after, want.boxes.map((text, i) => text ?? before[i]), 'boxes after OK');
     const titles = await page.$$eval('input[data-box]', (inputs) => inputs

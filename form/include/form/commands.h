@@ -60,7 +60,10 @@ struct Command {
 // OK: the panel box shows the placeholder, then each result that the
 // calculation found; every box then shows its beginning, and each result box
 // has its whole text as its tooltip. A fault's report names the kind of
-// fault, the boxes that caused it and what the result boxes now show.
+// fault, the boxes that caused it and what the result boxes now show. A box
+// whose text goes on as part of its number ("1,5", form/misreading.h) is
+// named in the report too, after a blank line when there is also a fault,
+// alone otherwise.
 // Without a fault, the announcement gives both results with their captions
 // and units: "Vovov Panel 188.5 W, Battery Capacity 333.333333333333 AH".
 Command Ok(BoxTexts texts);
