@@ -1,6 +1,7 @@
 // Times Calculate beside the naive way of doing the same sums (strtod on a
 // copy, plain doubles, snprintf) on the road example and on a mix of ordinary
-// requests, prints their ratios, and times Calculate on 10 MB pasted texts.
+// requests, prints their ratios, and times Calculate on 10 MB pasted texts,
+// and the look at a 10 MB text that OK makes for what to tell of it.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "calc/sizing.h"
+#include "form/misreading_message.h"
 
 namespace {
 
@@ -128,6 +130,21 @@ void BM_CalculatePaste(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculatePaste)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// "1,5" and ten million digits more: read as 1, and named after OK. Only the
+// look at where the reading stopped is timed, not the reading itself.
+void BM_MisreadingCheck(benchmark::State& state) {
+  Texts t = kRoad;
+  t[1] = "1,5" + std::string(kPasteSize, '5');
+  std::array<std::string_view, calc::kSizingFieldCount> views;
+  for (std::size_t i = 0; i < views.size(); ++i) views[i] = t[i];
+  const calc::CalculationOutcome outcome = calc::Calculate(views);
+  for (auto _ : state) {
+    auto said = form::MisreadingMessage(views, outcome);
+    benchmark::DoNotOptimize(said);
+  }
+}
+BENCHMARK(BM_MisreadingCheck)->Unit(benchmark::kMicrosecond);
+
 // Keeps each benchmark's time per iteration (the median when repeated), by
 // name and argument, for the summary at the end.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -184,6 +201,9 @@ int main(int argc, char** argv) {
     if (const double* ms = reporter.Find("BM_CalculatePaste/" + std::to_string(shape))) {
       std::printf("10 MB (%s): Calculate %.2f ms (target < 10 ms)\n", kPasteNames[shape], *ms);
     }
+  }
+  if (const double* us = reporter.Find("BM_MisreadingCheck")) {
+    std::printf("10 MB (1,5 then digits): what OK tells of it %.2f us\n", *us);
   }
   benchmark::Shutdown();
   return 0;

@@ -12,16 +12,11 @@ no_desktop=(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFO
 failures=0
 work=$(mktemp -d)
 chmod 700 "$work"
-trap 'kill ${XVFB_PID:-} 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill ${XVFB_PID:-} 2>/dev/null; release_dead_display; rm -rf "$work"' EXIT
 
-# An X display number that nothing answers on.
-dead=
-for n in $(shuf -i 200-299); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && ! xdpyinfo -display ":$n" >/dev/null 2>&1; then
-    dead=:$n
-    break
-  fi
-done
+# An X display number that nothing answers on, held for the whole run.
+reserve_dead_display || exit 1
+dead=$DEAD_DISPLAY
 # An X display that refuses whoever has no cookie. The cookie is written for
 # any address and display number (an empty one), so one file serves the
 # server and its own readiness check.

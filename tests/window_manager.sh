@@ -9,10 +9,11 @@ source "$(dirname "$0")/../scripts/lib/facts.sh"
 load_facts
 quilora=$1
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
 pids=()
 # shellcheck disable=SC2154 # p is the loop variable inside the trap
-trap 'for p in "${pids[@]}" ${wm:-}; do kill "$p" 2>/dev/null || true; done; rm -f "${log:-}"' EXIT
+trap 'for p in "${pids[@]}" ${wm:-}; do kill "$p" 2>/dev/null || true; done; rm -rf "${log:-}" "$XDG_RUNTIME_DIR"' EXIT
 start_xvfb
 pids+=("$XVFB_PID")
 log=$(mktemp)

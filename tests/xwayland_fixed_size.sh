@@ -20,7 +20,6 @@ compositor=$2
 source "$(dirname "$0")/../scripts/lib/wayland.sh"
 make_wayland_runtime
 trap stop_compositors EXIT
-as=()
 case $compositor in
   weston)
     start_weston quilora --xwayland
@@ -29,11 +28,10 @@ case $compositor in
   sway)
     start_sway xwayland
     display=$SWAY_X11_DISPLAY
-    as=("${SWAY_X11_CLIENT[@]}")
     ;;
 esac
 export DISPLAY=$display
-x() { "${as[@]}" env XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" HOME="$WAYLAND_RUNTIME" "$@"; }
+x() { env XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" HOME="$WAYLAND_RUNTIME" "$@"; }
 x env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$quilora" >"$WAYLAND_RUNTIME/quilora.log" 2>&1 &
 app=$!
 WAYLAND_PIDS+=("$app")

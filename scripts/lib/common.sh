@@ -16,7 +16,7 @@ QUILORA_PACKAGES=(
 QUILORA_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
   nlohmann-json3-dev
-  xvfb xauth x11-utils xdotool wmctrl imagemagick
+  xvfb xauth x11-utils x11-xserver-utils xdotool wmctrl imagemagick
   weston sway openbox mutter libglib2.0-bin xwayland
   at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4 procps
@@ -77,12 +77,24 @@ export_source_date_epoch() {
   fi
 }
 
-# Configures and builds the project into $QUILORA_BUILD; arguments go to
+# Configures $QUILORA_BUILD from the preset $1 of CMakePresets.json (where
+# every build's settings live: cmake --list-presets); further arguments go
+# to CMake's configure step after the preset's.
+configure_preset() {
+  export_source_date_epoch
+  local preset=$1
+  shift
+  (cd "$QUILORA_ROOT" && cmake --preset "$preset" -B "$QUILORA_BUILD" "$@")
+}
+
+# Configures $QUILORA_BUILD from the preset $1 (dev when $1 is not a
+# preset's name but an option) and builds it; further arguments go to
 # CMake's configure step.
 build_project() {
-  export_source_date_epoch
-  cmake -S "$QUILORA_ROOT" -B "$QUILORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$QUILORA_BUILD" --parallel "$(nproc)"
+  local preset=dev
+  case ${1:-} in -* | '') ;; *) preset=$1 && shift ;; esac
+  configure_preset "$preset" "$@"
+  cmake --build "$QUILORA_BUILD" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }
 
 # The tracked C++ sources follow .clang-format, and the tracked shell

@@ -2,6 +2,9 @@
 # runtime folder.
 # shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it
 
+# Compositors, as X servers, end with the shell that started them.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
 # Makes a private runtime folder in WAYLAND_RUNTIME; the compositors started
 # below are stopped and the folder removed by stop_compositors.
 make_wayland_runtime() {
@@ -21,7 +24,7 @@ stop_compositors() {
 start_weston() {
   local socket=$1
   shift
-  XDG_RUNTIME_DIR=$WAYLAND_RUNTIME weston --backend=headless-backend.so --socket="$socket" \
+  XDG_RUNTIME_DIR=$WAYLAND_RUNTIME "${ENDS_WITH_US[@]}" weston --backend=headless-backend.so --socket="$socket" \
     --width=1400 --height=1500 --use-pixman --idle-time=0 --no-config \
     --log="$WAYLAND_RUNTIME/$socket.log" "$@" &
   WAYLAND_PIDS+=($!)
@@ -52,40 +55,50 @@ weston_x11_display() {
 # bars itself; sets SWAY_SOCKET (its Wayland socket's name) and SWAYSOCK (its
 # IPC socket). Sway will not run as root; as root it runs as nobody, and
 # root's clients reach its sockets all the same. With $1 "xwayland" it runs
-# XWayland too, and sets SWAY_X11_DISPLAY (its display) and SWAY_X11_CLIENT
-# (the command prefix that runs a client as Sway's user, whom alone its
-# XWayland lets in).
+# XWayland too, and sets SWAY_X11_DISPLAY, the display Sway itself hands its
+# clients; its XWayland lets in Sway's user, and root, whom Sway's user adds.
+# SWAY_X11_CLIENT stays an empty command prefix, for scripts written when
+# clients had to run as Sway's user.
 start_sway() {
   local x11=disable
   [ "${1:-}" = xwayland ] && x11=enable
-  printf 'xwayland %s\n' "$x11" >"$WAYLAND_RUNTIME/sway.conf"
+  local told=$WAYLAND_RUNTIME/sway-x11-display
+  {
+    printf 'xwayland %s\n' "$x11"
+    # Sway's own DISPLAY, as every client it starts sees it, written whole
+    # before the name appears.
+    [ "$x11" = disable ] || printf 'exec printenv DISPLAY >%s.part && mv %s.part %s\n' "$told" "$told" "$told"
+  } >"$WAYLAND_RUNTIME/sway.conf"
   chmod 644 "$WAYLAND_RUNTIME/sway.conf"
   local as=()
   if [ "$(id -u)" -eq 0 ]; then
     chown nobody "$WAYLAND_RUNTIME"
     as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   fi
-  "${as[@]}" env -i PATH="$PATH" HOME="$WAYLAND_RUNTIME" XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" \
+  "${as[@]}" "${ENDS_WITH_US[@]}" env -i PATH="$PATH" HOME="$WAYLAND_RUNTIME" XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" \
     WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway -c "$WAYLAND_RUNTIME/sway.conf" >"$WAYLAND_RUNTIME/sway.log" 2>&1 &
   WAYLAND_PIDS+=($!)
+  SWAY_X11_CLIENT=()
   local socket ipc
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
+    kill -0 "${WAYLAND_PIDS[-1]}" 2>/dev/null || break
     socket=$(find "$WAYLAND_RUNTIME" -maxdepth 1 -name 'wayland-*' -type s | head -n 1)
     ipc=$(find "$WAYLAND_RUNTIME" -maxdepth 1 -name 'sway-ipc.*.sock' | head -n 1)
     if [ -n "$socket" ] && [ -n "$ipc" ]; then
       SWAY_SOCKET=$(basename "$socket") SWAYSOCK=$ipc
       export SWAYSOCK
       [ "$x11" = enable ] || return 0
-      SWAY_X11_CLIENT=("${as[@]}")
-      # XWayland's lock file holds the pid of Sway, which binds its socket.
-      local lock pid=${WAYLAND_PIDS[-1]}
-      for lock in /tmp/.X*-lock; do
-        if [ "$(tr -dc '0-9' <"$lock" 2>/dev/null)" = "$pid" ]; then
-          SWAY_X11_DISPLAY=:$(basename "$lock" -lock | tr -d '.X')
-          return 0
-        fi
-      done
+      if [ -s "$told" ]; then
+        SWAY_X11_DISPLAY=$(cat "$told")
+        [ ${#as[@]} -eq 0 ] && return 0
+        # XWayland starts on the first client: this one, run as Sway's user,
+        # lets root in for the run.
+        "${as[@]}" env -i PATH="$PATH" DISPLAY="$SWAY_X11_DISPLAY" \
+          xhost +si:localuser:root >"$WAYLAND_RUNTIME/xhost.log" 2>&1 && return 0
+        cat "$WAYLAND_RUNTIME/xhost.log" >&2
+        break
+      fi
     fi
     sleep 0.05
   done
@@ -107,7 +120,7 @@ start_mutter() {
   WAYLAND_PIDS+=("$pid")
   # A monitor of twice the pixels offers scale 2; 1280 x 1024 offers only 1.
   XDG_RUNTIME_DIR=$WAYLAND_RUNTIME HOME=$WAYLAND_RUNTIME DBUS_SESSION_BUS_ADDRESS=$bus \
-    mutter --headless --wayland $x11 --virtual-monitor "$((1280 * scale))x$((1024 * scale))" \
+    "${ENDS_WITH_US[@]}" mutter --headless --wayland $x11 --virtual-monitor "$((1280 * scale))x$((1024 * scale))" \
     --wayland-display="$socket" >"$WAYLAND_RUNTIME/$socket.log" 2>&1 &
   WAYLAND_PIDS+=($!)
   local state=

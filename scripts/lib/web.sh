@@ -17,16 +17,14 @@ ensure_npm() {
   command -v npm >/dev/null 2>&1 || ensure_packages npm
 }
 
-# Configures and builds the page into $QUILORA_WEB_BUILD; arguments go to
-# CMake's configure step. The folder is $QUILORA_WEB_BUILD/site.
+# Configures (the web preset) and builds the page into $QUILORA_WEB_BUILD;
+# arguments go to CMake's configure step. The folder is $QUILORA_WEB_BUILD/site.
 build_web() {
   export_source_date_epoch
   # Emscripten's tools load Debian's Node modules (acorn) from here; a Node
   # from elsewhere does not look there by itself.
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-  emcmake cmake -S "$QUILORA_ROOT" -B "$QUILORA_WEB_BUILD" -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DQUILORA_BUILD_UI=OFF -DQUILORA_BUILD_BENCH=OFF "$@"
-  cmake --build "$QUILORA_WEB_BUILD" --parallel "$(nproc)"
+  QUILORA_BUILD=$QUILORA_WEB_BUILD build_project web "$@"
 }
 
 # The test packages, exactly as the lock file pins them; no browser download.

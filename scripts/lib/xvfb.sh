@@ -1,5 +1,11 @@
 # Shared by scripts that show the window on a private X display.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # its variables are for the scripts that source it
+
+# A server started through this prefix gets SIGTERM from the kernel as soon
+# as the shell that started it ends, on any path: a failed step, Ctrl+C, or
+# a test's timeout, which kills the shell outright and runs no trap. SIGTERM
+# lets an X server remove its lock file and socket.
+ENDS_WITH_US=(setpriv --pdeathsig TERM)
 
 # Starts Xvfb on a display it picks itself (-displayfd reports the number once
 # the server accepts clients, so parallel runs cannot collide) and exports
@@ -8,7 +14,7 @@
 start_xvfb() {
   local ready
   ready=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${1:-1400x1500}x24" -nolisten tcp "${@:2}" 3>"$ready" 2>/dev/null &
+  "${ENDS_WITH_US[@]}" Xvfb -displayfd 3 -screen 0 "${1:-1400x1500}x24" -nolisten tcp -noreset "${@:2}" 3>"$ready" 2>/dev/null &
   XVFB_PID=$!
   for _ in $(seq 300); do
     if [ -s "$ready" ]; then
@@ -30,6 +36,36 @@ start_xvfb() {
   rm -f "$ready"
   echo "Xvfb did not start" >&2
   return 1
+}
+
+# An X display number that no server answers on and none will take while
+# this shell lives: its lock file, made with O_EXCL as every X server makes
+# its own, holds this shell's pid, so servers starting meanwhile pass it by.
+# Sets DEAD_DISPLAY (":N"); release_dead_display removes the lock.
+reserve_dead_display() {
+  local n lock
+  for n in $(shuf -i 200-899); do
+    lock=/tmp/.X$n-lock
+    # X servers write the pid as ten characters and a newline.
+    if (set -o noclobber && printf '%10d\n' "$$" >"$lock") 2>/dev/null; then
+      # A server that listens without a lock file (which no X server does)
+      # would still answer: pass the number by, keeping the lock until the end.
+      if [ -e "/tmp/.X11-unix/X$n" ] || grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix; then
+        DEAD_LOCKS+=("$lock")
+        continue
+      fi
+      DEAD_LOCKS+=("$lock")
+      DEAD_DISPLAY=:$n
+      return 0
+    fi
+  done
+  echo "no free X display number to hold" >&2
+  return 1
+}
+DEAD_LOCKS=()
+release_dead_display() {
+  [ ${#DEAD_LOCKS[@]} -eq 0 ] || rm -f "${DEAD_LOCKS[@]}"
+  DEAD_LOCKS=()
 }
 
 # Prints the id of the window titled $1 once it is mapped; fails after $2

@@ -110,16 +110,20 @@ class Orca:
         self.read = len(self.lines())
 
     def said(self, expected):
-        """The lines said since the last call, once the expected number have
-        come and then nothing for a moment (or the patience runs out)."""
+        """The lines said since the last call, once they end with the
+        expected ones and then nothing more comes for a moment (or the
+        patience runs out)."""
         deadline = time.monotonic() + PATIENCE
-        count, since = len(self.lines()), time.monotonic()
+        count, since = -1, time.monotonic()
         while time.monotonic() < deadline:
             time.sleep(0.1)
-            now = len(self.lines())
-            if now != count:
-                count, since = now, time.monotonic()
-            elif count - self.read >= len(expected) and time.monotonic() - since >= QUIET:
+            lines = self.lines()
+            if len(lines) != count:
+                count, since = len(lines), time.monotonic()
+                continue
+            new = [normal(line) for line in lines[self.read:]]
+            arrived = not expected or new[-len(expected):] == expected
+            if arrived and time.monotonic() - since >= QUIET:
                 break
         lines = self.lines()
         new, self.read = lines[self.read:], len(lines)
@@ -146,6 +150,15 @@ def main(executable, transcript_path=None):
         if action:
             action()
         said = orca.said(expected)
+        if action and expected and not said:
+            # Nothing at all came of the key: on a busy machine Qt's call to
+            # the accessibility bus about it can time out (keyEventError
+            # NoReply) and the key is lost. Pressed once more, and said so.
+            print(f"orca_speech: {what}: no speech within {PATIENCE} s; pressing again",
+                  file=sys.stderr)
+            transcript.append(f"{what}: (silence; pressed again)")
+            action()
+            said = orca.said(expected)
         transcript.append(f"{what}: " + (" | ".join(said) if said else "(silence)"))
         if said != expected:
             failures.append(f"{what}:\n    expected {expected}\n    Orca said {said}")
