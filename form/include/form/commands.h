@@ -32,7 +32,8 @@ enum class Change {
   // The box shows its text from the first character, with the cursor there:
   // a box too narrow for its text would otherwise show where the cursor was.
   ShowBeginning,
-  // The box's tooltip becomes `text` (UTF-8; empty: no tooltip). A tooltip
+  // The box's tooltip becomes `text` (UTF-8; empty: no tooltip), to show as
+  // plain text, never as markup (ToolTipText has kept it short). A tooltip
   // tells what OK found: a builder drops it once the user edits the box.
   SetToolTip,
 };
@@ -58,11 +59,12 @@ struct Command {
 
 // OK: the panel box shows the placeholder, then each result that the
 // calculation found; every box then shows its beginning, and each result box
-// has its whole text as its tooltip. A fault's report names the kind of
-// fault, the boxes that caused it and what the result boxes now show. A box
-// whose text goes on as part of its number ("1,5", form/misreading.h) is
-// named in the report too, after a blank line when there is also a fault,
-// alone otherwise.
+// has its whole text as its tooltip (ToolTipText: the beginning of a long
+// one, which only a text kept after a failed OK can be). A fault's report
+// names the kind of fault, the boxes that caused it and what the result
+// boxes now show. A box whose text goes on as part of its number ("1,5",
+// form/misreading.h) is named in the report too, after a blank line when
+// there is also a fault, alone otherwise.
 // Without a fault, the announcement gives both results with their captions
 // and units: "Vovov Panel 188.5 W, Battery Capacity 333.333333333333 AH".
 Command Ok(BoxTexts texts);
