@@ -8,6 +8,7 @@
 #endif
 
 #include "app/display_check.h"
+#include "app/prompt_exit.h"
 #include "app/wayland_decorations.h"
 #include "qt/form1.h"
 #include "qt/screen_fit.h"
@@ -36,5 +37,8 @@ int main(int argc, char* argv[]) {
   auto form = std::make_unique<Form1>();
   QApplication::setWindowIcon(form->windowIcon());
   const std::unique_ptr<QWidget> window = qtui::showFitted(std::move(form));
-  return QApplication::exec();
+  app::EndPromptlyOnceClosed(window.get());
+  const int status = QApplication::exec();
+  app::EndAfterEventLoop(status);
+  return status;
 }

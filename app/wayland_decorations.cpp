@@ -1,6 +1,7 @@
 #include "app/wayland_decorations.h"
 
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QVersionNumber>
 #include <cstdlib>
 
@@ -16,6 +17,11 @@ namespace app {
 namespace {
 
 #if defined(QUILORA_SHM_BUFFER_INTEGRATION)
+// Which title bar and buffer integration the program chose on Wayland, and
+// why it fell back where it did; silent unless asked for
+// (QT_LOGGING_RULES="quilora.wayland.info=true").
+Q_LOGGING_CATEGORY(lcWayland, "quilora.wayland", QtWarningMsg)
+
 // The module with the shared-memory integration, found beside the program
 // (in the build) or in its library folder (installed); nothing without it.
 void* LoadWaylandModule() {
@@ -37,20 +43,33 @@ void* LoadWaylandModule() {
 void ChooseWaylandTitleBar(const DisplayCheck& check) {
 #if defined(QUILORA_SHM_BUFFER_INTEGRATION)
   if (!check.wayland) return;
-  if (check.compositorDrawsTitleBars) setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 0);
-  if (std::getenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION")) return;
+  if (check.compositorDrawsTitleBars) {
+    qCInfo(lcWayland, "the compositor offers to draw title bars: Qt draws none");
+    setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 0);
+  }
+  if (std::getenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION")) {
+    qCInfo(lcWayland, "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION is set: the integration it names");
+    return;
+  }
   // The plugin knows the Qt it was built with only.
   const QVersionNumber running = QLibraryInfo::version();
   if (running.majorVersion() != QT_VERSION_MAJOR || running.minorVersion() != QT_VERSION_MINOR) {
+    qCInfo(lcWayland, "Qt %s runs, the shared-memory integration is made for %s: Qt's own",
+           qPrintable(running.toString()), QT_VERSION_STR);
     return;
   }
   void* module = LoadWaylandModule();
   using Entry = void (*)();
   const auto entry =
       module ? reinterpret_cast<Entry>(dlsym(module, kShmBufferIntegrationEntry)) : nullptr;
-  if (!entry) return;  // Qt's own integration, then
+  if (!entry) {
+    qCInfo(lcWayland, "%s: Qt's own integration",
+           module ? "the module has no entry" : "no " QUILORA_WAYLAND_MODULE " beside the program");
+    return;
+  }
   entry();
   setenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", kShmBufferIntegration, 0);
+  qCInfo(lcWayland, "the shared-memory buffer integration (%s)", kShmBufferIntegration);
 #else
   (void)check;
 #endif

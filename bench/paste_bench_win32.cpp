@@ -1,9 +1,9 @@
 // A huge paste into quilora.exe, driven from outside as a user would: starts
 // it, puts N MB of digits and blanks on the clipboard, pastes them into the
 // first box, and prints the time to answer a keystroke at the end of the text
-// and a Backspace, OK (until its fault report shows) and Clear, the CPU the
-// idle window takes while the box has the focus, and the working set at
-// start, after the paste and after Clear.
+// and a Backspace, OK (until its fault report shows) ten times and Clear, the
+// CPU the idle window takes while the box has the focus, and the working set
+// at start, after the paste and after Clear.
 //   paste_bench_win32 path\to\quilora.exe MB   (bench/paste_wine.sh runs it)
 // The memory the paste read stays in the program's copy of the clipboard
 // until the clipboard changes, so the working set is read again after that.
@@ -14,7 +14,9 @@
 // After windows.h, whose types it uses.
 #include <psapi.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -72,13 +74,14 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: paste_bench_win32 path\\to\\quilora.exe MB\n");
     return 2;
   }
+  const wchar_t* exe = argv[1];
   const double megabytes = _wtof(argv[2]);
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
-  if (!CreateProcessW(argv[1], command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  std::wstring command = L"\"" + std::wstring(exe) + L"\"";
+  if (!CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
     return 1;
   }
   WaitForInputIdle(process.hProcess, 20000);
@@ -120,17 +123,32 @@ int wmain(int argc, wchar_t** argv) {
   Sleep(3000);
   const double idle = (CpuSeconds(process.hProcess) - cpuBefore) / 3.0 * 100.0;
 
-  // OK: the huge number overflows, so OK ends in its fault report.
-  t = Clock::now();
-  PostMessageW(ok, BM_CLICK, 0, 0);
-  HWND report = nullptr;
-  while (!report && Ms(t) < 600000) {
-    report = FindWindowW(L"#32770", nullptr);
-    if (!report) Sleep(5);
+  // OK: the huge number overflows, so OK ends in its fault report; ten
+  // times, each once the last report has gone.
+  double okMs[10] = {};
+  double okMost = 0;
+  for (double& each : okMs) {
+    t = Clock::now();
+    PostMessageW(ok, BM_CLICK, 0, 0);
+    HWND report = nullptr;
+    while (!report && Ms(t) < 600000) {
+      report = FindWindowW(L"#32770", nullptr);
+      if (!report) Sleep(1);
+    }
+    each = Ms(t);
+    okMost = std::max(okMost, each);
+    if (report) PostMessageW(report, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 2000 && report && IsWindow(report); ++i) Sleep(5);
+    // As a user clicks again: once the window has its activation back,
+    // which Wine gives it a moment after the report closes.
+    for (int i = 0; i < 300 && GetForegroundWindow() != form; ++i) Sleep(10);
+    Sleep(300);
+    Settle(form);
   }
-  const double okMs = Ms(t);
-  if (report) PostMessageW(report, WM_COMMAND, IDOK, 0);
-  Settle(form);
+  std::string okList;
+  for (const double each : okMs) {
+    okList.append(okList.empty() ? "" : ", ").append(std::to_string(std::lround(each)));
+  }
   // Wine takes a moment to give the window back its activation after the
   // report closes; Clear is timed once it has.
   Sleep(3000);
@@ -151,11 +169,12 @@ int wmain(int argc, wchar_t** argv) {
   const double afterClipboard = WorkingSetMb(process.hProcess);
 
   std::printf(
-      "%.2f MB paste: paste %.0f ms, key %.1f ms, Backspace %.1f ms, OK %.1f ms, Clear %.1f ms, "
+      "%.2f MB paste: paste %.0f ms, key %.1f ms, Backspace %.1f ms, OK at most %.1f ms (%s), "
+      "Clear %.1f ms, "
       "idle CPU with the box focused %.1f %%, working set %.1f MB at start, %.1f after the paste, "
       "%.1f after Clear, %.1f once the clipboard holds another text\n",
-      megabytes, paste, key, backspace, okMs, clearMs, idle, atStart, afterPaste, afterClear,
-      afterClipboard);
+      megabytes, paste, key, backspace, okMost, okList.c_str(), clearMs, idle, atStart, afterPaste,
+      afterClear, afterClipboard);
   PostMessageW(form, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) {
     TerminateProcess(process.hProcess, 1);

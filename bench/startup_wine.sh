@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Start-up of the Windows program under Wine: launches quilora.exe and a bare
-# Win32 window of the same styles and size (startup_baseline_win32.exe) in
-# turn, N times each, on a private X display with Wine's own prefix, and
-# prints the medians of the time from launch until the window is mapped and of
-# the resident memory once shown, with the ratios quilora/baseline.
+# Start-up of the Windows program under Wine: launches quilora.exe, the
+# themed form of its kind (startup_themed_win32.exe: common controls 6,
+# per-monitor awareness, 8 boxes, 2 buttons, 10 labels and the banner drawn
+# in WM_PAINT, with quilora.exe's resources) and a bare Win32 window of the
+# same styles and size (startup_baseline_win32.exe) in turn, N times each, on
+# a private X display with the Windows build's Wine prefix, and prints the
+# medians of the time from launch until the window is mapped and of the
+# resident memory once shown, with the ratios quilora/themed. Then where the
+# time goes: the medians of each start-up stage of quilora.exe's code and the
+# themed form's (startup_stages_win32.exe).
 # Usage: bench/startup_wine.sh [N] (20 by default); needs the Windows build in
 # build-windows/ (scripts/check-windows) and the Linux build's probe in build/.
 set -euo pipefail
@@ -15,8 +20,10 @@ probe=$build/bench/startup_probe
 # What users get (scripts/package-windows strips it) where it has been packed.
 quilora=$windows/stage/quilora.exe
 [ -e "$quilora" ] || quilora=$windows/win32/quilora.exe
-baseline=$windows/bench/startup_baseline_win32.exe
-for f in "$probe" "$quilora" "$baseline"; do
+themed=$windows/bench/startup_themed_win32.exe
+bare=$windows/bench/startup_baseline_win32.exe
+stages=$windows/bench/startup_stages_win32.exe
+for f in "$probe" "$quilora" "$themed" "$bare" "$stages"; do
   [ -e "$f" ] || { echo "missing $f: build the project first" >&2; exit 2; }
 done
 
@@ -30,18 +37,44 @@ trap stop_wine_and_xvfb EXIT
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 
-q_times=() q_rss=() b_times=() b_rss=()
+q_times=() q_rss=() t_times=() t_rss=() b_times=() b_rss=()
 # One unmeasured launch of each warms the file cache and Wine's own start.
-"$probe" "$wine" "$quilora" >/dev/null
-"$probe" "$wine" "$baseline" >/dev/null
+for exe in "$quilora" "$themed" "$bare"; do "$probe" "$wine" "$exe" >/dev/null; done
+# Interleaved, so that the machine's load falls on all three alike.
 for _ in $(seq "$runs"); do
   read -r t r < <("$probe" "$wine" "$quilora"); q_times+=("$t"); q_rss+=("$r")
-  read -r t r < <("$probe" "$wine" "$baseline"); b_times+=("$t"); b_rss+=("$r")
+  read -r t r < <("$probe" "$wine" "$themed"); t_times+=("$t"); t_rss+=("$r")
+  read -r t r < <("$probe" "$wine" "$bare"); b_times+=("$t"); b_rss+=("$r")
 done
-qt=$(printf '%s\n' "${q_times[@]}" | median); bt=$(printf '%s\n' "${b_times[@]}" | median)
-qr=$(printf '%s\n' "${q_rss[@]}" | median); br=$(printf '%s\n' "${b_rss[@]}" | median)
-awk -v qt="$qt" -v bt="$bt" -v qr="$qr" -v br="$br" -v n="$runs" -v exe="${quilora#"$root"/}" 'BEGIN {
+qt=$(printf '%s\n' "${q_times[@]}" | median); tt=$(printf '%s\n' "${t_times[@]}" | median)
+bt=$(printf '%s\n' "${b_times[@]}" | median)
+qm=$(printf '%s\n' "${q_rss[@]}" | median); tm=$(printf '%s\n' "${t_rss[@]}" | median)
+bm=$(printf '%s\n' "${b_rss[@]}" | median)
+awk -v qt="$qt" -v tt="$tt" -v bt="$bt" -v qm="$qm" -v tm="$tm" -v bm="$bm" -v n="$runs" \
+  -v exe="${quilora#"$root"/}" 'BEGIN {
   printf "runs each under Wine:  %d (%s)\n", n, exe
-  printf "start-up until mapped: quilora.exe %.1f ms, bare Win32 window %.1f ms, ratio %.3f (target <= 1.2)\n", qt, bt, qt / bt
-  printf "resident memory shown: quilora.exe %d KiB, bare Win32 window %d KiB, ratio %.3f (target <= 1.2)\n", qr, br, qr / br
+  printf "start-up until mapped: quilora.exe %.1f ms, themed form %.1f ms, ratio %.3f (target <= 1.1); bare window %.1f ms\n", qt, tt, qt / tt, bt
+  printf "resident memory shown: quilora.exe %d KiB, themed form %d KiB, ratio %.3f (target <= 1.05); bare window %d KiB\n", qm, tm, qm / tm, bm
 }'
+
+# Stage by stage, in fresh processes, interleaved; at most ten of each,
+# which the medians settle within.
+q_stages=() t_stages=()
+for _ in $(seq "$((runs < 10 ? runs : 10))"); do
+  q_stages+=("$("$wine" "$stages" quilora | tr -d '\r')")
+  t_stages+=("$("$wine" "$stages" themed | tr -d '\r')")
+done
+stage_medians() {  # LINES...: the median of each column
+  local column
+  for column in 1 2 3 4 5; do
+    printf '%s\n' "$@" | awk -v c="$column" '{print $c}' | median
+  done | tr '\n' ' '
+}
+read -r -a q <<<"$(stage_medians "${q_stages[@]}")"
+read -r -a t <<<"$(stage_medians "${t_stages[@]}")"
+names=("process start to main" "common controls" "window and controls made" "shown, first paint"
+  "messages until idle")
+echo "start-up stages (median ms): quilora.exe's code / the themed form's"
+for i in 0 1 2 3 4; do
+  printf '  %-26s %8.2f / %8.2f\n' "${names[$i]}" "${q[$i]}" "${t[$i]}"
+done

@@ -7,7 +7,9 @@
 // workers. A page is interactive once it has loaded and shown its content
 // (the load event and the first contentful paint), and for the page also
 // OK usable, the module instantiated.
-//   node bench/web_load.mjs SITE_DIR [LOADS]
+// Then the page and the static copy again on slow 3G (2 s round trips,
+// 50 KB/s each way), both served compressed by the same server.
+//   node bench/web_load.mjs SITE_DIR [LOADS [SLOW_LOADS]]
 // Prints medians and ratios; figures only, nothing is gated.
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -16,6 +18,7 @@ import { launch, serve } from '../tests/web/harness.mjs';
 
 const [siteDir, loadsArgument] = process.argv.slice(2);
 const kLoads = Number(loadsArgument ?? 30);
+const kSlowLoads = Number(process.argv[4] ?? 5);
 // The site's files by their names without the digest ("banner.jpg").
 const assets = Object.fromEntries(readdirSync(join(siteDir, 'assets'))
   .map((n) => [n.replace(/\.[0-9a-f]{10}\./, '.'), `assets/${n}`]));
@@ -47,10 +50,17 @@ for (const [kind, dir] of Object.entries(kinds)) servers[kind] = await serve(dir
 const browser = await launch();
 const samples = Object.fromEntries(Object.keys(kinds).map((k) => [k, { ms: [], bytes: [] }]));
 
-async function loadOnce(kind) {
+const kSlow3g = { offline: false, latency: 2000, downloadThroughput: 50 * 1024,
+  uploadThroughput: 50 * 1024 };
+async function loadOnce(kind, samplesOf = samples, network = null) {
   const server = servers[kind];
   const context = await browser.newContext({ serviceWorkers: 'block', viewport: { width: 800, height: 760 } });
   const tab = await context.newPage();
+  if (network) {
+    const cdp = await context.newCDPSession(tab);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', network);
+  }
   const before = server.stats.bytes;
   await tab.goto(server.url, { waitUntil: 'load' });
   if (kind === 'quilora') await tab.waitForSelector('html[data-ready]');
@@ -68,8 +78,8 @@ async function loadOnce(kind) {
   });
   // Requests made after the load event (the icon) are counted too.
   await tab.waitForTimeout(50);
-  samples[kind].ms.push(ms);
-  samples[kind].bytes.push(server.stats.bytes - before);
+  samplesOf[kind].ms.push(ms);
+  samplesOf[kind].bytes.push(server.stats.bytes - before);
   await context.close();
 }
 
@@ -77,6 +87,12 @@ const order = Object.keys(kinds);
 for (let i = 0; i < kLoads; ++i) {
   for (const kind of [...order.slice(i % order.length), ...order.slice(0, i % order.length)]) {
     await loadOnce(kind);
+  }
+}
+const slow = { quilora: { ms: [], bytes: [] }, static: { ms: [], bytes: [] } };
+for (let i = 0; i < kSlowLoads; ++i) {
+  for (const kind of i % 2 ? ['static', 'quilora'] : ['quilora', 'static']) {
+    await loadOnce(kind, slow, kSlow3g);
   }
 }
 await browser.close();
@@ -91,4 +107,11 @@ for (const kind of ['static', 'images']) {
   console.log(`  ${kind} page:${' '.repeat(7 - kind.length)} ${m[kind].ms.toFixed(1)} ms to load, ` +
     `${m[kind].bytes} bytes; ratio quilora/${kind}: time ${(m.quilora.ms / m[kind].ms).toFixed(2)}x, ` +
     `bytes ${(m.quilora.bytes / m[kind].bytes).toFixed(2)}x`);
+}
+if (kSlowLoads > 0) {
+  const q = median(slow.quilora.ms), st = median(slow.static.ms);
+  console.log(`${kSlowLoads} cold loads each on slow 3G (2 s round trips, 50 KB/s), medians: ` +
+    `quilora page ${q.toFixed(0)} ms to interactive (${median(slow.quilora.bytes)} bytes), ` +
+    `static page ${st.toFixed(0)} ms to load (${median(slow.static.bytes)} bytes); ` +
+    `ratio ${(q / st).toFixed(2)}x`);
 }

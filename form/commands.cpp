@@ -3,6 +3,7 @@
 #include "calc/sizing.h"
 #include "form/fault_message.h"
 #include "form/misreading_message.h"
+#include "form/tool_tip.h"
 
 namespace form {
 
@@ -27,9 +28,10 @@ Command Ok(BoxTexts texts) {
   for (std::size_t box = 0; box < kBoxes.size(); ++box) {
     changes.push_back({box, Change::ShowBeginning, {}});
   }
-  // A result too long for its box is whole in its tooltip.
-  changes.push_back({kPanelBox, Change::SetToolTip, std::move(panel)});
-  changes.push_back({kBatteryBox, Change::SetToolTip, std::move(battery)});
+  // A result too long for its box is whole in its tooltip; a text kept
+  // after a failed OK may be of any length, and is shortened there.
+  changes.push_back({kPanelBox, Change::SetToolTip, ToolTipText(panel)});
+  changes.push_back({kBatteryBox, Change::SetToolTip, ToolTipText(battery)});
   const std::string misread = MisreadingMessage(texts.first<kInputs.size()>(), outcome);
   if (outcome.Fault) {
     done.report = FaultMessage(outcome);

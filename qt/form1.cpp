@@ -17,6 +17,7 @@
 #include "form/tab_order.h"
 #include "qt/accessibility.h"
 #include "qt/form_qt.h"
+#include "qt/plain_tool_tip.h"
 #include "qt/text_box.h"
 #include "qt/widgets.h"
 #include "qt/window_frame.h"
@@ -103,6 +104,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), controls_(build()) {
   // A result's tooltip tells what OK found, until the user edits the box.
   for (qtui::TextBox* result : {controls_.vovovPanel, controls_.batteryCapacity}) {
     connect(result, &QLineEdit::textEdited, result, [result] { result->setToolTip(QString()); });
+    qtui::showToolTipPlain(result);
   }
   // Last, so that it lies in front; it draws nothing.
   announcer_ = new qtui::Announcer(this);

@@ -25,7 +25,7 @@ namespace qtui {
 namespace {
 
 #ifdef QUILORA_X11_HINTS
-void SetProperty(Display* display, Window window, const char* name, Atom type, int format,
+void setProperty(Display* display, Window window, const char* name, Atom type, int format,
                  const void* data, int count) {
   XChangeProperty(display, window, XInternAtom(display, name, False), type, format, PropModeReplace,
                   static_cast<const unsigned char*>(data), count);
@@ -36,7 +36,7 @@ void SetProperty(Display* display, Window window, const char* name, Atom type, i
 // fixed size. The hints are written again here without it. Qt 6.4 names no
 // desktop file on X11: KDE reads it from _KDE_NET_WM_DESKTOP_FILE, GNOME from
 // _GTK_APPLICATION_ID, for the icon and the menu entry.
-void WriteX11Hints(QWidget* window) {
+void writeX11Hints(QWidget* window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11 || !x11->display()) return;
   Display* display = x11->display();
@@ -47,13 +47,13 @@ void WriteX11Hints(QWidget* window) {
   const std::array<unsigned long, 5> hints = {kFunctions | kDecorations, kMove | kClose,
                                               kBorder | kTitle | kMenu, 0, 0};
   const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-  SetProperty(display, id, "_MOTIF_WM_HINTS", motif, 32, hints.data(),
+  setProperty(display, id, "_MOTIF_WM_HINTS", motif, 32, hints.data(),
               static_cast<int>(hints.size()));
   const QByteArray desktopFile = QGuiApplication::desktopFileName().toUtf8();
   if (!desktopFile.isEmpty()) {
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     for (const char* name : {"_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"}) {
-      SetProperty(display, id, name, utf8, 8, desktopFile.constData(),
+      setProperty(display, id, name, utf8, 8, desktopFile.constData(),
                   static_cast<int>(desktopFile.size()));
     }
   }
@@ -66,7 +66,7 @@ void WriteX11Hints(QWidget* window) {
 // protocol: Qt has no call that sends it while it holds the normal state.
 constexpr uint32_t kXdgToplevelUnsetMaximized = 10;
 
-void SendUnsetMaximized(QWindow* window) {
+void sendUnsetMaximized(QWindow* window) {
   auto* native = QGuiApplication::platformNativeInterface();
   auto* toplevel = static_cast<wl_proxy*>(
       native ? native->nativeResourceForWindow("xdg_toplevel", window) : nullptr);
@@ -88,12 +88,12 @@ void SendUnsetMaximized(QWindow* window) {
 // X11 window managers may maximise a window whatever its size hints say
 // (Weston's, when its title bar is double-clicked); the window asks back for
 // the normal state, and the manager gives back its size.
-void RefuseMaximised(QWidget* window) {
+void refuseMaximised(QWidget* window) {
   QWindow* handle = window->windowHandle();
   // Not the signal's state: that shows full screen alone when both are set.
   if (!(handle->windowStates() & Qt::WindowMaximized)) return;
 #ifdef QUILORA_WAYLAND_STATES
-  SendUnsetMaximized(handle);
+  sendUnsetMaximized(handle);
 #endif
   handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized);
   window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
@@ -114,35 +114,35 @@ class FixedFrame : public QObject {
     if (event->type() == QEvent::Show && window_->windowHandle()) {
       const QString platform = QGuiApplication::platformName();
 #ifdef QUILORA_X11_HINTS
-      if (platform == QLatin1String("xcb")) WriteX11Hints(window_);
+      if (platform == QLatin1String("xcb")) writeX11Hints(window_);
 #endif
       // The QWindow outlives hiding, so once is enough.
       if (!watching_) {
         watching_ = true;
         connect(window_->windowHandle(), &QWindow::windowStateChanged, this,
-                [this] { RefuseMaximised(window_); });
+                [this] { refuseMaximised(window_); });
       }
     }
     if (event->type() == QEvent::Resize &&
         QGuiApplication::platformName() == QLatin1String("xcb") &&
-        Imposed(static_cast<QResizeEvent*>(event)->size())) {
+        imposed(static_cast<QResizeEvent*>(event)->size())) {
       // After the state that may come with it.
       QTimer::singleShot(100, this, [this] {
-        if (Imposed(window_->size())) FloatAgain();
+        if (imposed(window_->size())) floatAgain();
       });
     }
     return false;
   }
 
  private:
-  bool Imposed(QSize size) const {
+  bool imposed(QSize size) const {
     const bool fixed = window_->minimumSize() == window_->maximumSize();
     return fixed && window_->isVisible() && size != window_->minimumSize() &&
            !(window_->windowHandle()->windowStates() &
              (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
   }
 
-  void FloatAgain() {
+  void floatAgain() {
     if (remapped_.isValid() && remapped_.elapsed() < 2000) return;
     remapped_.start();
     QWidget* focus = window_->focusWidget();

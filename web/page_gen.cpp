@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "form/boxes.h"
+#include "form/colour_rules.h"
 #include "form/controls.h"
 #include "form/groups.h"
 #include "form/json_text.h"
@@ -77,6 +78,17 @@ std::string Pixels(int twips) {
 // screens narrower than the window, touch screens, paper.
 std::string FlowLayout() {
   return "(max-width:" + Pixels(form::kClientWidthTwips - 1) + "),(pointer:coarse),print";
+}
+
+// The Canvas colour of a light page in every browser, and of a dark one in
+// Chromium.
+constexpr std::uint32_t kLightCanvas = 0xFFFFFF;
+constexpr std::uint32_t kDarkCanvas = 0x121212;
+
+std::string CssColour(std::uint32_t rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFFu);
+  return text;
 }
 
 // CSS system colours for the desktop's colour roles; they follow the
@@ -401,11 +413,32 @@ std::string Css() {
     if (c.fill) css << ";background:" << CssRole(*c.fill);
     if (c.kind == Kind::Frame) css << ";border:1px solid " << CssRole(c.foreground.role);
     if (c.kind == Kind::Label) {
-      css << ";color:" << CssRole(c.foreground.role);
+      // A fixed colour as it shows on a light page, so that the first paint
+      // is already right there; the script then settles it on the label's
+      // real background.
+      const form::Colour light = form::ShownForeground(c, kLightCanvas);
+      if (light.source == form::Colour::Source::Rgb) {
+        css << ";color:" << CssColour(light.rgb);
+      } else {
+        css << ";color:" << CssRole(c.foreground.role);
+      }
       if (c.align == form::Align::Centre) css << ";text-align:center";
     }
     css << "}\n";
   }
+  // The same on a dark page, on Chromium's dark background; the script
+  // settles them where the browser's differs.
+  css << "@media (prefers-color-scheme:dark){";
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    const ControlSpec& c = form::kControls[row];
+    if (c.kind != Kind::Label || c.foreground.source != form::Colour::Source::Rgb) continue;
+    const form::Colour dark = form::ShownForeground(c, kDarkCanvas);
+    css << '#' << c.name << "{color:"
+        << (dark.source == form::Colour::Source::Rgb ? CssColour(dark.rgb)
+                                                     : std::string(CssRole(c.foreground.role)))
+        << '}';
+  }
+  css << "}\n";
   // On a narrow screen, a touch screen (a phone held either way) and on paper
   // the controls flow into rows, and so they do wherever the script finds a
   // text that no longer fits its place (larger spacing of letters, words or

@@ -1,5 +1,7 @@
 #include "win32/utf.h"
 
+#include <algorithm>
+
 namespace win32ui {
 
 std::wstring Widen(std::string_view utf8) {
@@ -14,14 +16,21 @@ std::wstring Widen(std::string_view utf8) {
 }
 
 std::string Narrow(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
+  // Most texts, huge pastes of digits too, are ASCII, a byte a character,
+  // which a plain loop copies many times faster than the system's converter;
+  // from the first other character on, the converter takes over.
+  const auto ascii = std::find_if(wide.begin(), wide.end(), [](wchar_t c) { return c >= 0x80; });
+  std::string utf8(wide.begin(), ascii);
+  const std::wstring_view rest = wide.substr(static_cast<std::size_t>(ascii - wide.begin()));
+  if (rest.empty()) return utf8;
+  const int size = static_cast<int>(rest.size());
   const int needed =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  if (needed <= 0) return {};
-  std::string utf8(static_cast<std::size_t>(needed), '\0');
-  utf8.resize(static_cast<std::size_t>(
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), needed, nullptr, nullptr)));
+      WideCharToMultiByte(CP_UTF8, 0, rest.data(), size, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return utf8;
+  const std::size_t at = utf8.size();
+  utf8.resize(at + static_cast<std::size_t>(needed));
+  utf8.resize(at + static_cast<std::size_t>(WideCharToMultiByte(
+                       CP_UTF8, 0, rest.data(), size, utf8.data() + at, needed, nullptr, nullptr)));
   return utf8;
 }
 

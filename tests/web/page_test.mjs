@@ -207,6 +207,28 @@ await check('fonts as described, with metric-compatible fallbacks', async () => 
   await context.close();
 });
 
+for (const scheme of ['light', 'dark']) {
+  await check(`the fixed colours are right from the first paint, before the module loads, ${scheme}`,
+    async () => {
+      const context = await browser.newContext({ viewport: { width: 800, height: 760 },
+        colorScheme: scheme });
+      let release;
+      const held = new Promise((resolve) => { release = resolve; });
+      await context.route('**/*.wasm', async (route) => { await held; await route.continue(); });
+      const page = await context.newPage();
+      await page.goto(site.url, { waitUntil: 'load' });
+      const fixed = table.controls.filter((c) => c.fixed !== null).map((c) => c.name);
+      const colours = () => page.evaluate((names) => names.map((n) =>
+        `${n} ${getComputedStyle(document.getElementById(n)).color}`), fixed);
+      const before = await colours();
+      expect(await page.evaluate(() => !('ready' in document.documentElement.dataset)), 'loaded early');
+      release();
+      await page.waitForSelector('html[data-ready]');
+      equal(before, await colours(), 'the colours before the module loaded');
+      await context.close();
+    });
+}
+
 await check('headings lie across their frames\' top lines, the title behind the first', async () => {
   const { context, page } = await open();
   const hits = await page.evaluate((pairs) => pairs.map(([label, frame]) => {

@@ -12,8 +12,8 @@
   const report = document.getElementById('report');
   const reportText = document.getElementById('report-text');
   const announcement = document.getElementById('announcement');
-  const encoder = new TextEncoder();
   const decoder = new TextDecoder();
+  let texts;  // the boxes' whole texts, once the module has loaded
 
   // The window's layout holds while every text fits its place; where one no
   // longer does (the reader's own spacing of letters, words or lines, which
@@ -41,6 +41,166 @@
     return out;
   }
 
+  // Each box's whole text lives in the module (web/text_boxes.cpp, through
+  // form/text_window.h); its input holds only a stretch of a few thousand
+  // characters around the caret, which the module decides. The input's own
+  // editing stays where the stretch is enough; what must reach the whole text
+  // (Home, End, Select All beyond the stretch, a selection that reaches
+  // outside it, a long paste) goes to the module.
+  function keepWholeTexts(failed) {
+    let exports = wasm;
+    // A failure inside the module (a text too long for its memory) while
+    // the user edits is reported as OK's would be; while following a change
+    // the page was not told of (a script's, say), the input keeps it and OK
+    // reports it.
+    const guarded = (body, quietly = false) => (event) => {
+      try {
+        body(event);
+      } catch {
+        failed(quietly);
+      }
+    };
+    const units = (at, length) => new Uint16Array(exports.memory.buffer, at, length);
+    // Code units as they stand: a decoder would replace half a surrogate pair.
+    const text = (at, length) => {
+      let out = '';
+      for (let from = 0; from < length; from += 8192) {
+        out += String.fromCharCode.apply(null, units(at + from * 2, Math.min(8192, length - from)));
+      }
+      return out;
+    };
+    const put = (value) => {
+      const to = units(exports.quilora_text_buffer(value.length), value.length);
+      for (let k = 0; k < value.length; ++k) to[k] = value.charCodeAt(k);
+    };
+    const show = (i) => {
+      const box = boxes[i];
+      box.value = text(exports.quilora_shown(i), exports.quilora_shown_length(i));
+      const anchor = exports.quilora_shown_anchor(i), caret = exports.quilora_shown_caret(i);
+      box.setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret),
+        caret < anchor ? 'backward' : 'forward');
+    };
+    // Boxes whose input holds what the module could not take.
+    const unsynced = new Set();
+    const follow = (i) => {
+      const box = boxes[i];
+      unsynced.add(i);
+      put(box.value);
+      const backward = box.selectionDirection === 'backward';
+      const [start, end] = [box.selectionStart ?? 0, box.selectionEnd ?? 0];
+      if (exports.quilora_follow(i, backward ? end : start, backward ? start : end)) show(i);
+      unsynced.delete(i);
+    };
+    // An edit made through the module is the user's edit, as any other.
+    const edited = (i) => {
+      show(i);
+      boxes[i].dispatchEvent(new Event('input'));
+    };
+    const selected = (i) => text(exports.quilora_selected(i), exports.quilora_selected_length(i));
+    boxes.forEach((box, i) => {
+      follow(i);
+      box.addEventListener('input', guarded(() => follow(i)));
+      for (const type of ['keyup', 'mouseup', 'select', 'selectionchange']) {
+        box.addEventListener(type, guarded(() => follow(i), true));
+      }
+      box.addEventListener('keydown', guarded((event) => {
+        const jump = { Home: exports.quilora_move_to_start, End: exports.quilora_move_to_end }[event.key];
+        const all = event.key.toLowerCase() === 'a' && (event.ctrlKey || event.metaKey);
+        if (exports.quilora_shows_all(i) || event.altKey || (!jump && !all)) return;
+        event.preventDefault();
+        if (jump) jump(i, event.shiftKey ? 1 : 0);
+        else exports.quilora_select_all(i);
+        show(i);
+      }));
+      // Typing over or deleting a selection that reaches beyond the stretch.
+      box.addEventListener('beforeinput', guarded((event) => {
+        if (exports.quilora_selection_in_stretch(i) || box.readOnly) return;
+        const typed = event.inputType === 'insertText' || event.inputType === 'insertReplacementText';
+        if (!typed && !event.inputType.startsWith('delete')) return;
+        event.preventDefault();
+        put(typed ? event.data ?? '' : '');
+        exports.quilora_replace_selection(i);
+        edited(i);
+      }));
+      box.addEventListener('paste', guarded((event) => {
+        // One line, as an input keeps it.
+        const clip = event.clipboardData.getData('text/plain').replace(/[\r\n]/g, '');
+        if (box.readOnly || exports.quilora_takes_in_stretch(i, clip.length)) return;
+        event.preventDefault();
+        put(clip);
+        exports.quilora_replace_selection(i);
+        edited(i);
+      }));
+      for (const type of ['copy', 'cut']) {
+        box.addEventListener(type, guarded((event) => {
+          if (exports.quilora_selection_in_stretch(i)) return;
+          event.preventDefault();
+          event.clipboardData.setData('text/plain', selected(i));
+          if (type === 'cut' && !box.readOnly) {
+            put('');
+            exports.quilora_replace_selection(i);
+            edited(i);
+          }
+        }));
+      }
+    });
+    document.addEventListener('selectionchange', guarded(() => {
+      const i = boxes.indexOf(document.activeElement);
+      if (i >= 0) follow(i);
+    }, true));
+    return {
+      // A fresh instance of the module takes the old one's place. After a
+      // failure inside the old one, the texts it holds go with it (where it
+      // can give them; what the inputs hold otherwise); after Clear there is
+      // nothing to take, and the old one is left untouched, so that nothing
+      // keeps it and its memory alive.
+      moveTo(next, failed) {
+        const saved = !failed ? [] : boxes.map((box, i) => {
+          if (unsynced.has(i)) return null;
+          try {
+            const from = exports.quilora_shown_from(i);
+            return {
+              value: text(exports.quilora_text(i), exports.quilora_text_length(i)),
+              anchor: from + exports.quilora_shown_anchor(i),
+              caret: from + exports.quilora_shown_caret(i),
+            };
+          } catch {
+            return null;
+          }
+        });
+        exports = next;
+        boxes.forEach((box, i) => {
+          try {
+            if (!saved[i]) return follow(i);
+            put(saved[i].value);
+            exports.quilora_set_text(i);
+            exports.quilora_select(i, saved[i].anchor, saved[i].caret);
+            show(i);
+          } catch {
+            // Too long for the fresh instance too: the input keeps what it
+            // holds, and the next OK tries again.
+            unsynced.add(i);
+          }
+        });
+      },
+      setText(i, value) {
+        put(value);
+        exports.quilora_set_text(i);
+        show(i);
+      },
+      showBeginning(i) {
+        exports.quilora_select(i, 0, 0);
+        show(i);
+      },
+      // Into the module's boxes for OK, after any change the page was not
+      // told of.
+      toCalculation() {
+        boxes.forEach((box, i) => follow(i));
+        exports.quilora_boxes_to_calculation();
+      },
+    };
+  }
+
   function apply(exports, answerAddress) {
     const size = exports.quilora_answer_size();
     const answer = fields(new Uint8Array(exports.memory.buffer, answerAddress, size));
@@ -49,9 +209,9 @@
       const [place, change, text] = answer.slice(1 + i * 3, 4 + i * 3);
       const box = boxes[Number(place)];
       if (change === 'text') {
-        box.value = text;
+        texts.setText(Number(place), text);
       } else if (change === 'beginning') {
-        if (document.activeElement === box) box.setSelectionRange(0, 0);
+        texts.showBeginning(Number(place));
         box.scrollLeft = 0;
       } else if (change === 'tooltip') {
         if (text) box.title = text;
@@ -66,14 +226,6 @@
       reportText.textContent = message;
       report.showModal();
     }
-  }
-
-  function writeBoxes(exports) {
-    boxes.forEach((box, i) => {
-      const bytes = encoder.encode(box.value);
-      const address = exports.quilora_box_buffer(i, bytes.length);
-      new Uint8Array(exports.memory.buffer, address, bytes.length).set(bytes);
-    });
   }
 
   // The fixed colours of the title, a heading and the note stay only where
@@ -105,24 +257,30 @@
   let renew;
   let usualBytes;
 
-  function renewed() {
+  function renewed(failed = false) {
     ok.disabled = true;
     clear.disabled = true;
     return renew().then((exports) => {
+      texts.moveTo(exports, failed);
       wasm = exports;
       ok.disabled = false;
       clear.disabled = false;
     });
   }
 
+  function outOfRoom(quietly = false) {
+    renewed(true);
+    if (quietly) return;
+    reportText.textContent = 'The calculator ran out of room for texts this long. ' +
+      'Shorten the longest box and press OK again.';
+    if (!report.open) report.showModal();
+  }
+
   function run(command) {
     try {
       apply(wasm, command());
     } catch {
-      renewed();
-      reportText.textContent = 'The calculator ran out of room for texts this long. ' +
-        'Shorten the longest box and press OK again.';
-      report.showModal();
+      outOfRoom();
       return false;
     }
     return true;
@@ -132,8 +290,9 @@
     wasm = exports;
     renew = fresh;
     usualBytes = exports.memory.buffer.byteLength;
+    texts = keepWholeTexts(outOfRoom);
     ok.addEventListener('click', () => run(() => {
-      writeBoxes(wasm);
+      texts.toCalculation();
       return wasm.quilora_ok();
     }));
     clear.addEventListener('click', () => {

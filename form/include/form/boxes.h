@@ -69,6 +69,12 @@ constexpr bool EverySpokenUnitHeard() {
 }
 static_assert(EverySpokenUnitHeard(), "no caption contains its box's spoken unit");
 
+// Where the boxes stand in kBoxes.
+inline constexpr std::size_t kPanelBox = kInputs.size();
+inline constexpr std::size_t kBatteryBox = kInputs.size() + 1;
+static_assert(kBoxes[kPanelBox].box == kPanelResult.box &&
+              kBoxes[kBatteryBox].box == kBatteryResult.box && kBoxes.size() == kBatteryBox + 1);
+
 // The caption of the box that an input is read from.
 constexpr std::string_view InputCaption(calc::SizingField field) {
   return kInputs[static_cast<std::size_t>(field)].names.Caption();

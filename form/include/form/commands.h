@@ -9,7 +9,6 @@
 //   if (done.report) showModal(form::kFaultTitle, *done.report);
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -33,7 +32,8 @@ enum class Change {
   // The box shows its text from the first character, with the cursor there:
   // a box too narrow for its text would otherwise show where the cursor was.
   ShowBeginning,
-  // The box's tooltip becomes `text` (UTF-8; empty: no tooltip). A tooltip
+  // The box's tooltip becomes `text` (UTF-8; empty: no tooltip), to show as
+  // plain text, never as markup (ToolTipText has kept it short). A tooltip
   // tells what OK found: a builder drops it once the user edits the box.
   SetToolTip,
 };
@@ -59,11 +59,12 @@ struct Command {
 
 // OK: the panel box shows the placeholder, then each result that the
 // calculation found; every box then shows its beginning, and each result box
-// has its whole text as its tooltip. A fault's report names the kind of
-// fault, the boxes that caused it and what the result boxes now show. A box
-// whose text goes on as part of its number ("1,5", form/misreading.h) is
-// named in the report too, after a blank line when there is also a fault,
-// alone otherwise.
+// has its whole text as its tooltip (ToolTipText: the beginning of a long
+// one, which only a text kept after a failed OK can be). A fault's report
+// names the kind of fault, the boxes that caused it and what the result
+// boxes now show. A box whose text goes on as part of its number ("1,5",
+// form/misreading.h) is named in the report too, after a blank line when
+// there is also a fault, alone otherwise.
 // Without a fault, the announcement gives both results with their captions
 // and units: "Vovov Panel 188.5 W, Battery Capacity 333.333333333333 AH".
 Command Ok(BoxTexts texts);
@@ -71,51 +72,5 @@ Command Ok(BoxTexts texts);
 // Clear: every box empty, Text1 to Text8 in order, with no tooltip left.
 // Nothing is computed.
 Command Clear();
-
-// Where the boxes stand in kBoxes.
-inline constexpr std::size_t kPanelBox = kInputs.size();
-inline constexpr std::size_t kBatteryBox = kInputs.size() + 1;
-static_assert(kBoxes[kPanelBox].box == kPanelResult.box &&
-              kBoxes[kBatteryBox].box == kBatteryResult.box && kBoxes.size() == kBatteryBox + 1);
-
-// The typed handles that a builder hands back when it has built the window:
-// Control is the toolkit's handle of any control, Box of a text box, Button
-// of a push button, Picture of the banner. Made from the handles of every
-// row, each converted with static_cast.
-template <class Control, class Box = Control, class Button = Control, class Picture = Control>
-struct Controls {
-  std::array<Box, kInputs.size()> inputs{};  // in calc::SizingField order
-  Box vovovPanel{};
-  Box batteryCapacity{};
-  Button ok{};
-  Button clear{};
-  Picture banner{};
-  // The handle of each control of the description, by its row (none where
-  // the builder draws the control itself).
-  std::array<Control, kControlCount> all{};
-
-  Control operator[](ControlId id) const { return all[id.row]; }
-  // The eight boxes in the order of kBoxes, the order that Ok() and Clear()
-  // number them in.
-  std::array<Box, kBoxes.size()> boxes() const {
-    std::array<Box, kBoxes.size()> eight{};
-    for (std::size_t i = 0; i < eight.size(); ++i)
-      eight[i] = static_cast<Box>(all[kBoxes[i].box.row]);
-    return eight;
-  }
-
-  static Controls From(const std::array<Control, kControlCount>& made) {
-    Controls c;
-    c.all = made;
-    const auto eight = c.boxes();
-    for (std::size_t i = 0; i < c.inputs.size(); ++i) c.inputs[i] = eight[i];
-    c.vovovPanel = eight[kPanelBox];
-    c.batteryCapacity = eight[kBatteryBox];
-    c.ok = static_cast<Button>(c[kOkButton]);
-    c.clear = static_cast<Button>(c[kClearButton]);
-    c.banner = static_cast<Picture>(c[kBanner]);
-    return c;
-  }
-};
 
 }  // namespace form

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "form/commands.h"
+#include "form/control_handles.h"
 
 class QMessageBox;
 

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "form/commands.h"
+#include "form/control_handles.h"
 #include "win32/banner.h"
 #include "win32/handles.h"
 
