@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "form/contrast.h"
-#include "form/control_spec.h"
+#include "form/control_description.h"
 
 namespace form {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "form/control_spec.h"
+#include "form/control_description.h"
 #include "form/row_builders.h"
 #include "form/sections.h"
 #include "form/window.h"

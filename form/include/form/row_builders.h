@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "form/contrast.h"
-#include "form/control_spec.h"
+#include "form/control_description.h"
 #include "form/sections.h"
 
 namespace form::rows {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "form/control_spec.h"
+#include "form/control_description.h"
 #include "form/sections.h"
 
 // The maker's name and the year of its copyright come from the build
