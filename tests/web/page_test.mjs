@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
-import { launch, launchPersistent, serve } from './harness.mjs';
+import { engine, launch, launchPersistent, serve, Unsupported } from './harness.mjs';
 
 const [siteDir, tablePath, oracle] = process.argv.slice(2);
 const table = JSON.parse(readFileSync(tablePath, 'utf8'));
@@ -46,19 +46,39 @@ function nativeOk(texts) {
 }
 
 let failures = 0;
-// A check that hangs (a promise that never settles) fails after a minute.
+let skipped = 0;
+// A check that hangs (a promise that never settles) fails after a minute;
+// in WebKit after three, since its driver takes half a second a screenshot.
+const kCheckSeconds = engine === 'WebKit' ? 180 : 60;
 async function check(name, body) {
   let timer;
   try {
     await Promise.race([body(), new Promise((resolve, reject) => {
-      timer = setTimeout(() => reject(new Error('timed out after 60 s')), 60000);
+      timer = setTimeout(() => reject(new Error(`timed out after ${kCheckSeconds} s`)), kCheckSeconds * 1000);
     })]);
     console.log(`ok   ${name}`);
   } catch (error) {
+    if (error instanceof Unsupported) {
+      skipped += 1;
+      console.log(`${error.message} (${name})`);
+      return;
+    }
     failures += 1;
     console.log(`FAIL ${name}\n     ${error.message.split('\n').join('\n     ')}`);
   } finally {
     clearTimeout(timer);
+  }
+}
+// A step that the engine's automation cannot take: said so, and the check
+// goes on without it. Gives the step's value, or undefined when skipped.
+async function optional(what, body) {
+  try {
+    return await body();
+  } catch (error) {
+    if (!(error instanceof Unsupported)) throw error;
+    skipped += 1;
+    console.log(`${error.message} (${what})`);
+    return undefined;
   }
 }
 function expect(condition, message) {
@@ -413,10 +433,10 @@ await check('a 4 MB paste answers as natively', async () => {
 
 await check('the accessibility tree: names, descriptions, roles, the live region', async () => {
   const { context, page } = await open();
-  const cdp = await context.newCDPSession(page);
-  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const cdp = await optional('the accessibility tree', () => context.newCDPSession(page));
+  const { nodes } = cdp ? await cdp.send('Accessibility.getFullAXTree') : { nodes: null };
   const byName = (role, name) => nodes.find((n) => n.role?.value === role && n.name?.value === name);
-  for (const b of table.boxes) {
+  for (const b of nodes ? table.boxes : []) {
     const node = byName('textbox', b.caption);
     expect(node, `no text box named ${b.caption}`);
     equal(node.description?.value, b.unit, `${b.caption}'s description`);
@@ -424,13 +444,15 @@ await check('the accessibility tree: names, descriptions, roles, the live region
     const parent = nodes.find((n) => n.nodeId === node?.parentId);
     equal([parent?.role?.value, parent?.name?.value], ['group', b.group], `${b.caption}'s group`);
   }
-  for (const name of [table.ok, table.clear]) {
-    expect(byName('button', control(name).text), `no button ${control(name).text}`);
+  if (nodes) {
+    for (const name of [table.ok, table.clear]) {
+      expect(byName('button', control(name).text), `no button ${control(name).text}`);
+    }
+    expect(byName('image', table.bannerName), 'no banner image');
+    const live = nodes.find((n) => n.role?.value === 'status');
+    const liveProperty = live?.properties?.find((p) => p.name === 'live')?.value?.value;
+    equal(liveProperty, 'polite', 'the results\' live region');
   }
-  expect(byName('image', table.bannerName), 'no banner image');
-  const live = nodes.find((n) => n.role?.value === 'status');
-  const liveProperty = live?.properties?.find((p) => p.name === 'live')?.value?.value;
-  equal(liveProperty, 'polite', 'the results\' live region');
   await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
   await page.click(`#${table.ok}`);
   const spoken = nativeOk(['100', '5', '5', '12', '3', '50', '', '']).spoken;
@@ -438,13 +460,15 @@ await check('the accessibility tree: names, descriptions, roles, the live region
     spoken, { timeout: 2000 });
   await typeInputs(page, ['', '', '', '', '', '']);
   await page.click(`#${table.ok}`);
-  const { nodes: withReport } = await cdp.send('Accessibility.getFullAXTree');
-  const dialog = withReport.find((n) => n.role?.value === 'alertdialog');
-  // Screen readers get the report's lines joined by blanks.
-  const report = nativeOk(['', '', '', '', '', '', '', '']).report.replace(/\n/g, ' ');
-  equal([dialog?.name?.value, dialog?.description?.value,
-    dialog?.properties?.find((p) => p.name === 'modal')?.value?.value],
-  [table.faultTitle, report, true], 'the report');
+  if (cdp) {
+    const { nodes: withReport } = await cdp.send('Accessibility.getFullAXTree');
+    const dialog = withReport.find((n) => n.role?.value === 'alertdialog');
+    // Screen readers get the report's lines joined by blanks.
+    const report = nativeOk(['', '', '', '', '', '', '', '']).report.replace(/\n/g, ' ');
+    equal([dialog?.name?.value, dialog?.description?.value,
+      dialog?.properties?.find((p) => p.name === 'modal')?.value?.value],
+    [table.faultTitle, report, true], 'the report');
+  }
   await page.evaluate(axeSource);
   const results = await page.evaluate(() => window.axe.run(document));
   const serious = results.violations.filter((v) => ['serious', 'critical'].includes(v.impact));
@@ -593,15 +617,18 @@ await check('installable, and after one visit it opens and calculates offline', 
     await page.reload();
     await page.waitForSelector('html[data-ready]');
     expect(await page.evaluate(() => !!navigator.serviceWorker.controller), 'no service worker');
-    const cdp = await context.newCDPSession(page);
-    const manifest = await cdp.send('Page.getAppManifest');
-    equal(manifest.errors ?? [], [], 'manifest errors');
-    for (const icon of JSON.parse(manifest.data).icons) {
-      const status = await page.evaluate((src) => fetch(src).then((r) => r.status), icon.src);
-      equal(status, 200, `icon ${icon.src}`);
+    const cdp = await optional('the manifest as the browser reads it, installability',
+      () => context.newCDPSession(page));
+    if (cdp) {
+      const manifest = await cdp.send('Page.getAppManifest');
+      equal(manifest.errors ?? [], [], 'manifest errors');
+      for (const icon of JSON.parse(manifest.data).icons) {
+        const status = await page.evaluate((src) => fetch(src).then((r) => r.status), icon.src);
+        equal(status, 200, `icon ${icon.src}`);
+      }
+      const installability = await cdp.send('Page.getInstallabilityErrors');
+      equal(installability.installabilityErrors, [], 'installability');
     }
-    const installability = await cdp.send('Page.getInstallabilityErrors');
-    equal(installability.installabilityErrors, [], 'installability');
     await context.setOffline(true);
     const served = site.stats.requests;
     await page.reload();
@@ -922,5 +949,6 @@ await check('a new version reaches the second visit after its deploy, from a hos
 
 await browser.close();
 await site.close();
+if (skipped) console.log(`${skipped} check(s) or step(s) skipped in ${engine}`);
 console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
 process.exit(failures ? 1 : 0);
