@@ -357,7 +357,8 @@ std::string FlowRules(std::string_view prefix) {
 
 std::string Css() {
   std::ostringstream css;
-  css << ":root{color-scheme:light dark;--window:Canvas;--button-face:#EFEFEF;--button-edge:#767676}\n"
+  css << ":root{color-scheme:light dark;--window:Canvas;--button-face:#EFEFEF;"
+         "--button-edge:#767676}\n"
       << "@media (prefers-color-scheme:dark){:root{--window:" << CssColour(kDarkCanvas)
       << ";--button-face:#3B3B3B;--button-edge:#858585}}\n"
       << "body{margin:0;background:" << CssRole(form::kWindowBackground) << ";color:CanvasText}\n"
