@@ -6,6 +6,7 @@
 // "skipped in ENGINE: WHY" instead of passing in silence.
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer, request as httpRequest } from 'node:http';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -18,6 +19,10 @@ export class Unsupported extends Error {
     this.why = why;
   }
 }
+
+// The most characters an input holds, by engine, where there is such a
+// bound (WebKit cuts a longer value).
+export const longestInput = { WebKit: 524288 };
 
 const sleep = (ms) => new Promise((resolve) => { setTimeout(resolve, ms); });
 // Playwright's key names as WebDriver's key codes (single characters stand
@@ -133,6 +138,9 @@ class FirefoxContext {
     this.owned = owned;
     this.routes = [];
     this.open = [];
+    // Seen in the server's log: the reload asks for /sw.js while offline.
+    this.onlineUpdateCheck = new Unsupported('Firefox', 'its offline emulation leaves the browser\'s ' +
+      'own update check of the service worker (/sw.js) on the network');
   }
   async newPage() {
     const raw = await this.raw.newPage();
@@ -308,10 +316,12 @@ function display() {
   return xServer;
 }
 
-async function webdriver(port, method, path, body) {
+// One WebDriver command; a driver that does not answer within `seconds`
+// fails it.
+async function webdriver(port, method, path, body, seconds = 150) {
   const response = await fetch(`http://127.0.0.1:${port}${path}`, {
     method, headers: { 'Content-Type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
+    body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(seconds * 1000),
   });
   const reply = await response.json();
   if (reply.value?.error) {
@@ -357,7 +367,7 @@ class WebKitPage {
     this.request = nodeRequest;
     this.frame = null;
   }
-  command(method, path, body) { return this.session.command(method, path, body); }
+  command(method, path, body, seconds) { return this.session.command(method, path, body, seconds); }
   keys(actions) {
     return this.command('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
   }
@@ -450,7 +460,14 @@ new Promise((resolve) => {
   }
   // The view as the driver takes it, cut to `clip` (CSS pixels).
   async screenshot({ clip, path } = {}) {
-    let png = Buffer.from(await this.command('GET', '/screenshot'), 'base64');
+    let png;
+    try {
+      png = Buffer.from(await this.command('GET', '/screenshot', undefined, 20), 'base64');
+    } catch (error) {
+      if (error.name !== 'TimeoutError') throw error;
+      throw new Unsupported('WebKit', 'WebKitWebDriver\'s screenshot stops answering once the ' +
+        'focus has been taken from the page\'s elements (blur)');
+    }
     if (clip) {
       const scale = await this.evaluate(() => devicePixelRatio);
       png = encodePng(cropImage(decodePng(png), { x: clip.x * scale, y: clip.y * scale,
@@ -474,20 +491,25 @@ new Promise((resolve) => {
   close() { return this.session.close(); }
 }
 
+// What a WebKit context cannot be asked for.
+function refuseInWebKit({ forcedColors, hasTouch, isMobile }) {
+  if (forcedColors === 'active') throw new Unsupported('WebKit', 'WebKitGTK has no forced colours to turn on');
+  if (hasTouch || isMobile) {
+    throw new Unsupported('WebKit', 'WebKitGTK\'s automation emulates no touch screen or mobile viewport');
+  }
+}
+
 // One WebKitWebDriver with one MiniBrowser session: WebKit's "context".
 class WebKitSession {
-  constructor(options) {
+  constructor(options, proxy) {
     this.options = options;
+    this.proxy = proxy;
     this.listeners = [];
     this.page = null;
   }
   async start() {
-    const { viewport = { width: 1280, height: 720 }, deviceScaleFactor = 1, colorScheme, forcedColors,
-      hasTouch, isMobile } = this.options;
-    if (forcedColors === 'active') throw new Unsupported('WebKit', 'WebKitGTK has no forced colours to turn on');
-    if (hasTouch || isMobile) {
-      throw new Unsupported('WebKit', 'WebKitGTK\'s automation emulates no touch screen or mobile viewport');
-    }
+    const { viewport = { width: 1280, height: 720 }, deviceScaleFactor = 1, colorScheme } = this.options;
+    refuseInWebKit(this.options);
     const { display: x } = await display();
     this.home = mkdtempSync(join(tmpdir(), 'quilora-webkit-profile-'));
     const env = { ...process.env, DISPLAY: x, GDK_BACKEND: 'x11', GDK_SCALE: String(deviceScaleFactor),
@@ -508,6 +530,8 @@ class WebKitSession {
       await sleep(20);
     }
     const args = ['--automation', '--enable-write-console-messages-to-stdout=true'];
+    if (this.proxy) args.push(`--proxy=${this.proxy}`);
+    if (this.options.clipboard) args.push('--javascript-can-access-clipboard=true');
     if (colorScheme === 'dark') args.push('--dark-mode');
     const created = await webdriver(this.port, 'POST', '/session', { capabilities: { alwaysMatch: {
       'webkitgtk:browserOptions': { binary: kMiniBrowser, args } } } });
@@ -546,17 +570,22 @@ class WebKitSession {
     let inner = [];
     for (let i = 0; i < 4; ++i) {
       await this.command('POST', '/window/rect', outer);
+      const before = inner;
       inner = await settled();
       if (inner[0] === width && inner[1] === height) return;
-      outer = { width: outer.width + width - inner[0], height: outer.height + height - inner[1] };
+      if (inner[0] === before[0] && inner[1] === before[1]) break;
+      outer = { width: Math.max(1, outer.width + width - inner[0]),
+        height: Math.max(1, outer.height + height - inner[1]) };
     }
     await this.close();
     throw new Unsupported('WebKit', `MiniBrowser's view cannot be ${width} x ${height} px ` +
       `(it stays ${inner[0]} x ${inner[1]})`);
   }
-  command(method, path, body) { return webdriver(this.port, method, `/session/${this.id}${path}`, body); }
+  command(method, path, body, seconds) {
+    return webdriver(this.port, method, `/session/${this.id}${path}`, body, seconds);
+  }
   async close() {
-    if (this.id) await webdriver(this.port, 'DELETE', `/session/${this.id}`).catch(() => {});
+    if (this.id) await webdriver(this.port, 'DELETE', `/session/${this.id}`, undefined, 5).catch(() => {});
     this.id = null;
     if (this.driver && this.driver.exitCode === null) {
       const exited = new Promise((resolve) => { this.driver.once('exit', resolve); });
@@ -567,33 +596,85 @@ class WebKitSession {
   }
 }
 
+// What WebDriver cannot do to requests, a proxy of the context's own does:
+// every request of its browser goes through it, the service worker's too.
+// It holds or answers the routed ones, and refuses all while offline.
+async function startProxy(context) {
+  const server = createServer((request, response) => {
+    const url = request.url;
+    if (context.offline) {
+      request.socket.destroy();
+      return;
+    }
+    const forward = () => {
+      const target = new URL(url);
+      const upstream = httpRequest(target, { method: request.method, headers: request.headers },
+        (answer) => {
+          response.writeHead(answer.statusCode, answer.rawHeaders);
+          answer.pipe(response);
+        });
+      upstream.on('error', () => request.socket.destroy());
+      request.pipe(upstream);
+    };
+    const route = context.routes.find((r) => r.test(url));
+    if (!route) {
+      forward();
+      return;
+    }
+    route.handler({
+      continue: async () => forward(),
+      fulfill: async ({ body, headers = {} }) => {
+        response.writeHead(200, { ...headers, 'Content-Length': Buffer.byteLength(body) });
+        response.end(body);
+      },
+    });
+  });
+  await new Promise((resolve) => { server.listen(0, '127.0.0.1', resolve); });
+  return server;
+}
+
 class WebKitContext {
-  constructor(options) { this.options = options; this.sessions = []; }
+  constructor(options) {
+    this.options = options;
+    this.sessions = [];
+    this.routes = [];
+    this.offline = false;
+    this.proxy = null;
+    // Seen in the server's log: a second request for a page it has is
+    // answered 200, not 304, and an immutable picture is fetched again.
+    this.withoutHttpCache = new Unsupported('WebKit', 'its automation session keeps no HTTP cache, ' +
+      'so the service worker downloads again what the page did');
+  }
   async newPage() {
-    const session = await new WebKitSession(this.options).start();
+    this.proxy ??= await startProxy(this);
+    const session = new WebKitSession(this.options, `http://127.0.0.1:${this.proxy.address().port}`);
     this.sessions.push(session);
+    await session.start();
     session.page = new WebKitPage(session);
     return session.page;
   }
   pages() { return this.sessions.map((s) => s.page); }
-  async route() { throw new Unsupported('WebKit', 'WebDriver cannot hold or replace a request'); }
-  async grantPermissions() {
-    throw new Unsupported('WebKit', 'WebDriver cannot grant the clipboard to a page');
-  }
-  async setOffline() { throw new Unsupported('WebKit', 'WebDriver cannot take the browser offline'); }
+  async route(pattern, handler) { this.routes.push({ test: globTest(pattern), handler }); }
+  // The clipboard is a setting of the browser it starts.
+  async grantPermissions() { this.options = { ...this.options, clipboard: true }; }
+  async setOffline(offline) { this.offline = offline; }
   async newCDPSession() {
     throw new Unsupported('WebKit', 'the DevTools protocol (accessibility tree, manifest, heap) is Chromium\'s');
   }
-  async close() { for (const s of this.sessions) await s.close(); }
+  async close() {
+    for (const s of this.sessions) await s.close();
+    if (this.proxy) {
+      this.proxy.closeAllConnections();
+      await new Promise((resolve) => { this.proxy.close(resolve); });
+    }
+  }
 }
 
 export function webkitBrowser() {
   let scratch = null;
   return {
     async newContext(options = {}) {
-      if (options.forcedColors === 'active' || options.hasTouch || options.isMobile) {
-        await new WebKitSession(options).start();
-      }
+      refuseInWebKit(options);
       return new WebKitContext(options);
     },
     // A page for work beside the tests (decoding pictures): one window kept

@@ -5,10 +5,10 @@
 import { fork } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { firefoxBrowser, firefoxPersistent, Unsupported, webkitBrowser, webkitPersistent }
+import { firefoxBrowser, firefoxPersistent, longestInput, Unsupported, webkitBrowser, webkitPersistent }
   from './engines.mjs';
 
-export { Unsupported };
+export { longestInput, Unsupported };
 const kEngines = { chromium: 'Chromium', firefox: 'Firefox', webkit: 'WebKit' };
 const kEngine = process.env.QUILORA_ENGINE || 'chromium';
 if (!kEngines[kEngine]) throw new Error(`QUILORA_ENGINE: no engine "${kEngine}" (chromium, firefox, webkit)`);

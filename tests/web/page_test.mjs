@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
-import { engine, launch, launchPersistent, serve, Unsupported } from './harness.mjs';
+import { engine, launch, launchPersistent, longestInput, serve, Unsupported } from './harness.mjs';
 
 const [siteDir, tablePath, oracle] = process.argv.slice(2);
 const table = JSON.parse(readFileSync(tablePath, 'utf8'));
@@ -420,9 +420,20 @@ await check('Enter and Escape in a box do nothing; Clear empties all eight boxes
   await context.close();
 });
 
+// A text set into a box at once, past the keyboard and the clipboard, as
+// long as the engine lets an input hold.
+function canHold(length) {
+  const most = longestInput[engine];
+  if (most !== undefined && length > most) {
+    throw new Unsupported(engine, `an input holds at most ${most} characters, and this check sets ` +
+      'its text directly (long pastes go through the clipboard in the long-text test)');
+  }
+}
+
 await check('a 4 MB paste answers as natively', async () => {
   const { context, page } = await open();
   const huge = `7${' '.repeat(4 << 20)}1`;
+  canHold(huge.length);
   await page.$eval(`#${boxNames[0]}`, (box, text) => { box.value = text; }, huge);
   await page.click(`#${table.ok}`);
   const want = nativeOk([huge, '', '', '', '', '', '', '']);
@@ -631,12 +642,20 @@ await check('installable, and after one visit it opens and calculates offline', 
     }
     await context.setOffline(true);
     const served = site.stats.requests;
+    const logged = site.stats.log.length;
     await page.reload();
     await page.waitForSelector('html[data-ready]');
     await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
     await page.click(`#${table.ok}`);
     equal((await values(page)).slice(inputCount), ['188.5', '333.333333333333'], 'offline results');
-    equal(site.stats.requests, served, 'requests reaching the server while offline');
+    await optional('the service worker\'s update check held offline', async () => {
+      if (context.onlineUpdateCheck) throw context.onlineUpdateCheck;
+      equal(site.stats.requests, served, 'requests reaching the server while offline');
+    });
+    if (context.onlineUpdateCheck) {
+      equal(site.stats.log.slice(logged).map((r) => r.path).filter((p) => p !== '/sw.js'), [],
+        'requests but the update check reaching the server while offline');
+    }
   } finally {
     await context.close();
     rmSync(profile, { recursive: true, force: true });
@@ -809,6 +828,7 @@ await check('a text too long for the module\'s memory gives a report, and the ne
   await page.goto(site.url);
   await page.waitForSelector('html[data-ready]');
   await typeInputs(page, ['100', '5', '5', '12', '3', '']);
+  canHold(8 << 20);
   await page.$eval(`#${boxNames[boxNames.length - 1]}`, (box) => { box.value = 'x'.repeat(8 << 20); });
   await page.click(`#${table.ok}`);
   const dialog = await page.evaluate(() => ({ open: document.getElementById('report').open,
@@ -886,7 +906,10 @@ await check('the first visit downloads each file once, the offline copy included
       for (const { path, status } of fresh.stats.log) {
         if (status === 200) downloads[path] = (downloads[path] ?? 0) + 1;
       }
-      equal(Object.entries(downloads).filter(([, n]) => n > 1), [], 'files downloaded twice');
+      await optional('each file downloaded once', async () => {
+        if (context.withoutHttpCache) throw context.withoutHttpCache;
+        equal(Object.entries(downloads).filter(([, n]) => n > 1), [], 'files downloaded twice');
+      });
       equal(Object.keys(downloads).map((p) => (p === '/' ? 'index.html' : p.slice(1))).sort(),
         siteFiles, 'files downloaded');
     });
