@@ -106,15 +106,18 @@ wait_for_window() {
 }
 
 # Writes a picture of window $1 (import's -window argument: an id, or root)
-# to $2 once the window has painted: once two captures a tenth of a second
-# apart agree. Further arguments go to import. Fails after 10 s.
+# to $2 once the window has painted: once a capture shows more than one
+# colour (a window mapped but not yet painted is all one, and a slow program,
+# an emulated one say, leaves it so for longer than a tenth of a second) and
+# the next, a tenth of a second later, agrees. Further arguments go to
+# import. Fails after 10 s.
 capture_when_painted() {
   local window=$1 out=$2 previous='' current
   shift 2
   for _ in $(seq 100); do
     import -window "$window" "$@" "$out"
     current=$(md5sum <"$out")
-    [ "$current" = "$previous" ] && return 0
+    [ "$current" = "$previous" ] && [ "$(identify -format '%k' "$out")" -gt 1 ] && return 0
     previous=$current
     sleep 0.1
   done
