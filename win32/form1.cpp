@@ -24,7 +24,7 @@
 namespace win32ui {
 namespace {
 
-using form::ControlSpec;
+using form::ControlDescription;
 using form::Kind;
 
 bool RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
@@ -122,7 +122,7 @@ DWORD Form1::Build() {
   }
   std::array<HWND, form::kControlCount> made{};
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    const ControlSpec& control = form::kControls[row];
+    const ControlDescription& control = form::kControls[row];
     if (control.kind == Kind::Label || control.kind == Kind::Frame) continue;  // painted
     made[row] = CreateChild(control, row, parents[row]);
     if (!made[row]) return LastError();
@@ -154,7 +154,7 @@ DWORD Form1::Build() {
   return 0;
 }
 
-HWND Form1::CreateChild(const ControlSpec& control, std::size_t row, HWND parent) {
+HWND Form1::CreateChild(const ControlDescription& control, std::size_t row, HWND parent) {
   const wchar_t* windowClass = nullptr;
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   DWORD exStyle = 0;

@@ -17,7 +17,7 @@ namespace {
 // the form's children, so a group's boxes must follow each other in the tab
 // order for it to stay as it is.
 constexpr bool EachGroupIsOneStretchOfTheTabOrder() {
-  for (const form::GroupSpec& group : form::kGroups) {
+  for (const form::GroupDescription& group : form::kGroups) {
     std::size_t first = form::kTabOrder.size(), last = 0, held = 0;
     for (std::size_t at = 0; at < form::kTabOrder.size(); ++at) {
       for (std::size_t box = 0; box < form::kBoxes.size(); ++box) {
@@ -74,7 +74,7 @@ LRESULT CALLBACK GroupProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-HWND CreateGroup(HWND form, const form::GroupSpec& group, HINSTANCE instance) {
+HWND CreateGroup(HWND form, const form::GroupDescription& group, HINSTANCE instance) {
   // A group box is what screen readers know as a group named by its text.
   // Tab goes into it, as into the form: it is a control parent.
   const std::wstring name = Widen(group.Name());
@@ -90,7 +90,7 @@ HWND CreateGroup(HWND form, const form::GroupSpec& group, HINSTANCE instance) {
   return made;
 }
 
-void PlaceGroup(HWND window, const form::GroupSpec& group,
+void PlaceGroup(HWND window, const form::GroupDescription& group,
                 const std::array<RECT, form::kControlCount>& pixels,
                 const std::array<HWND, form::kControlCount>& controls) {
   // Over the frame, and over its boxes where rounding at a density puts
