@@ -22,12 +22,13 @@ function report(ok, line) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${line}`);
 }
 
-// Lighthouse times the page's work on this machine's processor and scales it
-// to the device it simulates; other work on a shared machine only ever
-// stretches those times, as Lighthouse's documentation on variability says,
-// so a profile passes on its best run of up to kRuns. A fault of the page's
-// own (a missing text alternative, a script that blocks the first paint)
-// fails every run.
+// Lighthouse times the page's work on this machine (wall-clock times, scaled
+// for the phone's slower processor); other work on a shared machine only ever
+// stretches those times, and so a profile passes on its best run of up to
+// kRuns, as Lighthouse's documentation on variability advises more than one
+// run. A fault of the page's own (a missing text alternative, a script that
+// blocks the first paint) fails every run. scripts/test runs this test once
+// the others are done.
 const kRuns = 5;
 
 const server = await serve(siteDir);
@@ -60,8 +61,10 @@ async function audit(kind, config) {
     const total = scores.reduce((sum, s) => sum + s.score, 0);
     const metrics = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time',
       'cumulative-layout-shift', 'speed-index'].map((id) => `${id} ${lhr.audits[id]?.displayValue}`);
-    console.log(`     ${kind}, run ${run}: ${scores.map((s) => `${s.title} ${s.score}`).join(', ')}; ` +
-      `${metrics.join(', ')}${lhr.runtimeError ? `; ${lhr.runtimeError.message}` : ''}`);
+    console.log(`     ${kind}, run ${run} (processor slowed ` +
+      `${lhr.configSettings.throttling.cpuSlowdownMultiplier} times): ` +
+      `${scores.map((s) => `${s.title} ${s.score}`).join(', ')}; ${metrics.join(', ')}` +
+      `${lhr.runtimeError ? `; ${lhr.runtimeError.message}` : ''}`);
     if (!best || total > best.total) best = { total, scores, version: lhr.lighthouseVersion };
     if (total === 100 * kCategories.length) break;
   }
