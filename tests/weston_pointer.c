@@ -16,8 +16,10 @@
  *                   "clicked PID X Y WIDTH HEIGHT", the point and the
  *                   surface's size, or "covered PID X Y" when another
  *                   surface lies over that point (no click then);
- *   window PID      answers "window PID shown" or "window PID none".
- * A later click replaces one still waiting for its window.
+ *   window PID      answers "window PID shown" or "window PID none";
+ *   shown PID       answers "shown PID" once a window of the client PID is
+ *                   on the screen.
+ * A later click or shown replaces one still waiting for its window.
  */
 #include <fcntl.h>
 #include <linux/input-event-codes.h>
@@ -58,8 +60,8 @@ struct test_pointer {
 	struct wl_listener output_created;
 	char line[256];
 	size_t length;
-	/* A click waiting for its window. */
-	bool waiting;
+	/* A click (or, with only_shown, a question) waiting for its window. */
+	bool waiting, only_shown;
 	pid_t pid;
 	int x, y;
 };
@@ -140,6 +142,11 @@ try_click(struct test_pointer *pointer)
 	if (!view)
 		return false;
 	pointer->waiting = false;
+	if (pointer->only_shown) {
+		snprintf(text, sizeof text, "shown %d\n", (int)pointer->pid);
+		answer(pointer, text);
+		return true;
+	}
 	x = pointer->x < 0 ? view->surface->width + pointer->x : pointer->x;
 	y = pointer->y;
 	/* A step onto the point, so that the client hears of a motion to it
@@ -212,6 +219,12 @@ run_command(struct test_pointer *pointer, const char *line)
 		pointer->x = x;
 		pointer->y = y;
 		pointer->waiting = true;
+		pointer->only_shown = false;
+		try_click(pointer);
+	} else if (sscanf(line, "shown %d", &pid) == 1) {
+		pointer->pid = pid;
+		pointer->waiting = true;
+		pointer->only_shown = true;
 		try_click(pointer);
 	} else if (sscanf(line, "window %d", &pid) == 1) {
 		snprintf(text, sizeof text, "window %d %s\n", pid,
