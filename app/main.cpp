@@ -12,9 +12,9 @@
 #include "app/display_watch.h"
 #endif
 #include "app/prompt_exit.h"
-#include "app/wayland_decorations.h"
 #include "qt/form1.h"
 #include "qt/screen_fit.h"
+#include "qt64_wayland_workaround/title_bar.h"
 
 int main(int argc, char* argv[]) {
 #ifdef __GLIBC__
@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
   app::EndIfDisplayServerStops(display.server, display.serverDisplay);
 #endif
   app::UseCheckedPlatform(display, argc, argv);
-  app::ChooseWaylandTitleBar(display);
+  if (display.wayland) qt64wayland::ChooseWaylandTitleBar(display.compositorDrawsTitleBars);
   QApplication app(argc, argv);
   display.x11Connection.reset();
   QApplication::setApplicationName(QStringLiteral("Quilora"));
