@@ -129,7 +129,8 @@ move_to(struct weston_seat *seat, struct weston_view *view, int x, int y)
 	notify_pointer_frame(seat);
 }
 
-/* Clicks if the window is there; false when it is not yet. */
+/* Clicks once the window is there (or, asked only whether it shows, says
+ * so); false while it is not yet. */
 static bool
 try_click(struct test_pointer *pointer)
 {
