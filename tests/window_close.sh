@@ -108,17 +108,15 @@ close() {
   # Qt's title bar: 30 pixels high, its close box 18 wide, 3 from the
   # right edge. Weston's pointer clicks it once the window shows.
   echo "click $APP -20 15" >&"$to_pointer"
+  # One long wait for the answer: a read that times out can lose the
+  # first bytes of an answer coming in just then.
   local reply=
-  for _ in $(seq 60); do
-    if read -r -t 0.5 reply <&"$from_pointer"; then
-      # An answer about an earlier round's window, come late, is passed by.
-      [[ $reply == *" $APP "* ]] && break
-      continue
-    fi
+  while read -r -t 30 reply <&"$from_pointer"; do
+    # An answer about an earlier round's window, come late, is passed by.
+    [[ $reply == *" $APP "* ]] && break
     reply=
-    kill -0 "$APP" 2>/dev/null || break
   done
-  [[ $reply == clicked* ]] && return 0
+  [[ $reply == "clicked $APP "* ]] && return 0
   local said=${reply:-"no answer from Weston's pointer"}
   echo "round $round: the close box was not clicked ($said)" >&2
   return 1
@@ -183,5 +181,5 @@ for round in $(seq "$rounds"); do
   wait "$APP" 2>/dev/null
   [ "$ms" -gt "$slowest" ] && slowest=$ms
 done
-echo "$desktop: $rounds closes, $failures not ended within $within_ms ms; the slowest took $slowest ms"
+echo "$desktop: $rounds closes, $failures failed (not closed, or not ended within $within_ms ms); the slowest took $slowest ms"
 [ "$failures" -eq 0 ]
