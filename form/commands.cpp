@@ -40,7 +40,7 @@ Command Ok(BoxTexts texts) {
   } else if (!misread.empty()) {
     done.report = misread;
   } else {
-    const auto said = [](const BoxSpec& box, const std::string& result) {
+    const auto said = [](const BoxDescription& box, const std::string& result) {
       return std::string(box.Caption()) + ' ' + result + ' ' + std::string(box.Unit());
     };
     done.announcement = said(kBoxes[kPanelBox], *outcome.VovovPanelText) + ", " +

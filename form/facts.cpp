@@ -69,7 +69,7 @@ void PrintShell() {
   }
   for (const std::string_view which : {"CAPTIONS", "UNITS"}) {
     std::printf("QUILORA_%.*s=(", static_cast<int>(which.size()), which.data());
-    for (const form::BoxSpec& box : form::kBoxes) {
+    for (const form::BoxDescription& box : form::kBoxes) {
       std::printf(" %s", ShellQuoted(which == "CAPTIONS" ? box.Caption() : box.Unit()).c_str());
     }
     std::printf(" )\n");

@@ -267,7 +267,7 @@ void CheckFrame(const Program& p, UINT dpi) {
 
   std::size_t matching = 0, windows = 0;
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    const form::ControlSpec& control = form::kControls[row];
+    const form::ControlDescription& control = form::kControls[row];
     if (control.kind != form::Kind::TextBox && control.kind != form::Kind::Button &&
         control.kind != form::Kind::Picture) {
       continue;
@@ -388,11 +388,11 @@ void CheckBoxes(const Program& p) {
 
 // Screen readers' name and description of each box (dynamic annotation).
 void CheckAccessibleNames(const Program& p) {
-  std::vector<form::BoxSpec> boxes;
+  std::vector<form::BoxDescription> boxes;
   for (const form::InputBox& input : form::kInputs) boxes.push_back(input.names);
   boxes.push_back(form::kPanelResult);
   boxes.push_back(form::kBatteryResult);
-  for (const form::BoxSpec& box : boxes) {
+  for (const form::BoxDescription& box : boxes) {
     IAccessible* accessible = nullptr;
     std::string name = "(no object)", description = "(no object)";
     if (SUCCEEDED(AccessibleObjectFromWindow(Child(p, box.box), static_cast<DWORD>(OBJID_CLIENT),
@@ -827,7 +827,7 @@ struct Picture {
 // Where the form is scrolled to: how far Text1 lies from where the
 // description puts it.
 POINT ScrolledBy(const Program& p, UINT dpi) {
-  const form::ControlSpec& text1 = form::kTabOrder.front().control();
+  const form::ControlDescription& text1 = form::kTabOrder.front().control();
   RECT at{};
   GetWindowRect(Child(p, form::kTabOrder.front()), &at);
   MapWindowPoints(HWND_DESKTOP, p.form, reinterpret_cast<POINT*>(&at), 2);
@@ -910,7 +910,7 @@ std::vector<Ink> CaptionInk(const Picture& picture, UINT dpi) {
   };
   std::vector<Ink> inks(form::kControlCount);
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    const form::ControlSpec& label = form::kControls[row];
+    const form::ControlDescription& label = form::kControls[row];
     if (label.kind != form::Kind::Label) continue;
     const RECT box = rect(label.twips, 1);
     RECT ink{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
@@ -921,7 +921,7 @@ std::vector<Ink> CaptionInk(const Picture& picture, UINT dpi) {
         const POINT at{x, y};
         bool hidden = false;
         for (std::size_t front = 0; front < row && !hidden; ++front) {
-          const form::ControlSpec& other = form::kControls[front];
+          const form::ControlDescription& other = form::kControls[front];
           // Self-sizing labels may grow beyond the size the table gives.
           const RECT covers = rect(other.twips, other.autoSize ? 1.3 : 1);
           if (other.kind == form::Kind::Frame) {

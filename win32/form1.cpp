@@ -23,7 +23,7 @@
 namespace win32ui {
 namespace {
 
-using form::ControlSpec;
+using form::ControlDescription;
 using form::Kind;
 
 bool RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
@@ -93,7 +93,7 @@ DWORD Form1::Build() {
   // not start.
   std::array<HWND, form::kControlCount> made{};
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    const ControlSpec& control = form::kControls[row];
+    const ControlDescription& control = form::kControls[row];
     if (control.kind == Kind::Label || control.kind == Kind::Frame) continue;  // painted
     made[row] = CreateChild(control, row);
     if (!made[row]) return LastError();
@@ -117,7 +117,7 @@ DWORD Form1::Build() {
   return 0;
 }
 
-HWND Form1::CreateChild(const ControlSpec& control, std::size_t row) {
+HWND Form1::CreateChild(const ControlDescription& control, std::size_t row) {
   const wchar_t* windowClass = nullptr;
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   DWORD exStyle = 0;

@@ -26,7 +26,7 @@ void Form1::Layout(UINT dpi) {
     // self-sizing labels their described size.
     const WindowDc dc(window_);
     for (std::size_t row = 0; row < form::kControlCount; ++row) {
-      const form::ControlSpec& control = form::kControls[row];
+      const form::ControlDescription& control = form::kControls[row];
       pixels_[row] = PixelRect(control.twips, dpi);
       fonts_[row] =
           control.kind == form::Kind::Label

@@ -58,7 +58,7 @@ class Form1 {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   // The system's error code, or 0 once every window is made.
   DWORD Build();
-  HWND CreateChild(const form::ControlSpec& control, std::size_t row);
+  HWND CreateChild(const form::ControlDescription& control, std::size_t row);
 
   // Sizes, fonts, icons and the banner for the window's density.
   void Layout(UINT dpi);
