@@ -510,19 +510,25 @@ void CheckFaults(const Program& p) {
     // The report is modal: OK's click returns only when it is dismissed.
     PostMessageW(ok, BM_CLICK, 0, 0);
     HWND report = nullptr;
+    std::string shown;
+    const auto text = [](HWND box) {
+      std::string found;
+      for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t kind[32] = {};
+        GetClassNameW(c, kind, 32);
+        if (std::wstring_view(kind) == L"Static" && GetWindowTextLengthW(c) > 0) found = TextOf(c);
+      }
+      return found;
+    };
+    // The box can be found as soon as it is made, before its text is in it.
     WaitFor([&] {
       report = FindWindowW(L"#32770", title.c_str());
-      return report != nullptr && GetWindow(report, GW_OWNER) == p.form;
+      shown = report ? text(report) : "";
+      return report != nullptr && GetWindow(report, GW_OWNER) == p.form && !shown.empty();
     });
     Check(report != nullptr, std::string(f.name) + ": a message box titled \"" +
                                  std::string(form::kFaultTitle) + "\" owned by the window");
     if (!report) continue;
-    std::string shown;
-    for (HWND c = GetWindow(report, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      wchar_t kind[32] = {};
-      GetClassNameW(c, kind, 32);
-      if (std::wstring_view(kind) == L"Static" && GetWindowTextLengthW(c) > 0) shown = TextOf(c);
-    }
     std::string printable = shown;
     for (char& c : printable) c = c == '\n' ? '/' : c;
     Check(!expected.empty() && shown == expected,
