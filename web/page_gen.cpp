@@ -304,12 +304,15 @@ std::string Html() {
        << "<script src=\"app.js\" defer></script>\n"
        << "</head>\n<body>\n<main id=\"Form1\">\n";
   for (std::size_t row : order) html << Element(row) << '\n';
+  // The report's results, for screen readers only: read as the report opens,
+  // they come before its words.
   html << "</main>\n"
        << "<span class=\"spacing-probe\" aria-hidden=\"true\">Mm Mm\nMm</span>\n"
        << "<div id=\"announcement\" class=\"unseen\" role=\"status\" aria-live=\"polite\"></div>\n"
        << "<dialog id=\"report\" role=\"alertdialog\" aria-modal=\"true\" "
-          "aria-labelledby=\"report-title\" aria-describedby=\"report-text\">\n"
+          "aria-labelledby=\"report-title\" aria-describedby=\"report-results report-text\">\n"
        << "<h2 id=\"report-title\">" << Escaped(form::kFaultTitle) << "</h2>\n"
+       << "<p id=\"report-results\" class=\"unseen\"></p>\n"
        << "<p id=\"report-text\"></p>\n"
        << "<button id=\"report-close\" type=\"button\">OK</button>\n"
        << "</dialog>\n</body>\n</html>\n";
