@@ -612,7 +612,7 @@ void CheckFaults(const Program& p) {
     PostMessageW(ok, BM_CLICK, 0, 0);
     HWND report = nullptr;
     std::string shown;
-    const auto text = [](HWND box) {
+    const auto textOf = [](HWND box) {
       std::string found;
       for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         wchar_t kind[32] = {};
@@ -624,7 +624,7 @@ void CheckFaults(const Program& p) {
     // The box can be found as soon as it is made, before its text is in it.
     WaitFor([&] {
       report = FindWindowW(L"#32770", title.c_str());
-      shown = report ? text(report) : "";
+      shown = report ? textOf(report) : "";
       return report != nullptr && GetWindow(report, GW_OWNER) == p.form && !shown.empty();
     });
     Check(report != nullptr, std::string(f.name) + ": a message box titled \"" +
