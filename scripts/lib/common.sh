@@ -9,6 +9,7 @@ QUILORA_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev libx11-dev libxcb1-dev qt6-wayland libwayland-dev
   qt6-wayland-dev qt6-base-private-dev
+  wayland-protocols libwayland-bin
   fonts-dejavu-core fonts-liberation
 )
 
