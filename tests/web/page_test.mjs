@@ -47,12 +47,14 @@ function nativeOk(texts) {
 }
 
 let failures = 0;
-// A check that hangs (a promise that never settles) fails after a minute.
+// A check that hangs (a promise that never settles) fails after three
+// minutes: long enough for the slowest check (two screenshots a stop) on a
+// machine busy with other builds, well short of the test's own limit (ten minutes).
 async function check(name, body) {
   let timer;
   try {
     await Promise.race([body(), new Promise((resolve, reject) => {
-      timer = setTimeout(() => reject(new Error('timed out after 60 s')), 60000);
+      timer = setTimeout(() => reject(new Error('timed out after 180 s')), 180000);
     })]);
     console.log(`ok   ${name}`);
   } catch (error) {
