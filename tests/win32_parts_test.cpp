@@ -2,12 +2,15 @@
 // shared with the end-to-end driver, the handle owners, the density
 // functions with their Windows 7 fallbacks (run once as they are and once
 // with QUILORA_WITHOUT_PER_MONITOR_DPI set, which makes every lookup fail),
-// and what a box that keeps a long text hands its edit control.
+// the face a font takes where its family is missing, and what a box that
+// keeps a long text hands its edit control.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
+#include "fonts.h"
+#include "form/row_builders.h"
 #include "win32/handles.h"
 #include "win32/system_dpi.h"
 #include "win32/text_box.h"
@@ -139,6 +142,90 @@ TEST(Handles, ComPtrReleasesOnceWhenResetOrGone) {
     EXPECT_EQ(second.references, 1);
   }
   EXPECT_EQ(second.references, 0);
+}
+
+// Whether GDI enumerates a family of that name: the system's own answer,
+// which the fonts' choice must agree with.
+bool Enumerated(const std::wstring& family) {
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  family.copy(query.lfFaceName, LF_FACESIZE - 1);
+  const win32ui::WindowDc screen(nullptr);
+  bool found = false;
+  EnumFontFamiliesExW(
+      screen.get(), &query,
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM seen) {
+        *reinterpret_cast<bool*>(seen) = true;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  return found;
+}
+
+std::wstring FaceOf(HFONT font) {
+  LOGFONTW face{};
+  if (!GetObjectW(font, sizeof(face), &face)) return {};
+  return face.lfFaceName;
+}
+
+// A family that the system has: the first TrueType one it enumerates.
+std::wstring AnInstalledFamily() {
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  const win32ui::WindowDc screen(nullptr);
+  std::wstring family;
+  EnumFontFamiliesExW(
+      screen.get(), &query,
+      [](const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM found) {
+        // Vertical faces' names start with '@'.
+        if (!(type & TRUETYPE_FONTTYPE) || font->lfFaceName[0] == L'@') return 1;
+        *reinterpret_cast<std::wstring*>(found) = font->lfFaceName;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&family), 0);
+  return family;
+}
+
+TEST(Fonts, TakeTheFirstInstalledOfTheFamilyAndItsAlternatives) {
+  const std::string installed = Narrow(AnInstalledFamily());
+  ASSERT_FALSE(installed.empty());
+  ASSERT_TRUE(Enumerated(Widen(installed))) << installed;
+  constexpr std::string_view kMissing = "Quilora No Such Family";
+  constexpr std::string_view kAlsoMissing = "Quilora Nor This One";
+  ASSERT_FALSE(Enumerated(Widen(kMissing)));
+  const struct {
+    const char* name;
+    form::Font font;
+    std::string face;
+  } cases[] = {
+      {"installed, no alternatives", {installed, 8, false, {}}, installed},
+      {"installed, bold, its alternatives unasked",
+       {installed, 12, true, {kMissing, kMissing}},
+       installed},
+      {"missing, the first alternative installed",
+       {kMissing, 8, false, {installed, kMissing}},
+       installed},
+      {"missing, the second alternative installed",
+       {kMissing, 8, false, {kAlsoMissing, installed}},
+       installed},
+      // GDI maps it by itself then.
+      {"none of them installed", {kMissing, 8, false, {kAlsoMissing}}, std::string(kMissing)},
+  };
+  win32ui::FontCache fonts;
+  for (const auto& c : cases) {
+    for (const UINT dpi : {96u, 192u}) {
+      EXPECT_EQ(Narrow(FaceOf(fonts.Get(c.font, dpi, 0))), c.face) << c.name << " at " << dpi;
+    }
+  }
+  // The boxes' narrow face: the first of its three that the system has.
+  const form::Font& box = form::rows::kBoxFont;
+  std::string want(box.family);
+  for (const std::string_view alternative : box.alternatives) {
+    if (Enumerated(Widen(want))) break;
+    want = alternative;
+  }
+  if (!Enumerated(Widen(want))) want = box.family;
+  EXPECT_EQ(Narrow(FaceOf(fonts.Get(box, 96, 0))), want);
 }
 
 // The edit control's own window procedure, put in below a box's handling
