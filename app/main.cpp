@@ -9,9 +9,9 @@
 
 #include "app/display_check.h"
 #include "app/prompt_exit.h"
-#include "app/wayland_decorations.h"
 #include "qt/form1.h"
 #include "qt/screen_fit.h"
+#include "qt64_wayland_workaround/title_bar.h"
 
 int main(int argc, char* argv[]) {
 #ifdef __GLIBC__
@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   app::UseCheckedPlatform(display, argc, argv);
-  app::ChooseWaylandTitleBar(display);
+  if (display.wayland) qt64wayland::ChooseWaylandTitleBar(display.compositorDrawsTitleBars);
   QApplication app(argc, argv);
   display.x11Connection.reset();
   QApplication::setApplicationName(QStringLiteral("Quilora"));

@@ -89,9 +89,9 @@ int wmain(int argc, wchar_t** argv) {
   HWND form = nullptr;
   for (int i = 0; i < 200 && !form; ++i, Sleep(50)) form = FindWindowW(nullptr, title.c_str());
   if (!form) return 1;
-  HWND box = GetDlgItem(form, win32ui::ControlIdOf(form::kTabOrder.front()));
-  HWND ok = GetDlgItem(form, win32ui::ControlIdOf(form::kOkButton));
-  HWND clear = GetDlgItem(form, win32ui::ControlIdOf(form::kClearButton));
+  HWND box = win32ui::ControlWindow(form, form::kTabOrder.front());
+  HWND ok = win32ui::ControlWindow(form, form::kOkButton);
+  HWND clear = win32ui::ControlWindow(form, form::kClearButton);
   Sleep(500);
   const double atStart = WorkingSetMb(process.hProcess);
 

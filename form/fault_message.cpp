@@ -41,7 +41,7 @@ std::string CauseLine(const calc::CalculationOutcome& o) {
     return (o.FaultInputs.size() == 1 ? "The number in " : "The numbers in ") + boxes +
            (o.FaultInputs.size() == 1 ? " is too large." : " are too large.");
   }
-  const BoxSpec& result =
+  const BoxDescription& result =
       o.FaultPhase == calc::CalculationPhase::BatteryCapacity ? kBatteryResult : kPanelResult;
   return "The " + std::string(result.Caption()) + " result is too large.";
 }

@@ -25,7 +25,7 @@
 namespace {
 
 using form::Colour;
-using form::ControlSpec;
+using form::ControlDescription;
 using form::Kind;
 using qtui::toQString;
 
@@ -46,7 +46,7 @@ void applyFont(QWidget* w, const form::Font& wanted) {
 // Roles stay roles, so that the window follows a change of the desktop's
 // colours. A fixed colour's role is the one that takes its place where it
 // would not stand out; Form1::followColourScheme decides which shows.
-void applyColours(QWidget* w, const ControlSpec& control) {
+void applyColours(QWidget* w, const ControlDescription& control) {
   if (control.foreground.source != Colour::Source::Default) {
     w->setForegroundRole(qtui::paletteRole(control.foreground.role));
   }
@@ -56,7 +56,7 @@ void applyColours(QWidget* w, const ControlSpec& control) {
   }
 }
 
-QWidget* createLabel(const ControlSpec& control, QWidget* parent) {
+QWidget* createLabel(const ControlDescription& control, QWidget* parent) {
   QLabel* label = control.draggable ? new qtui::DraggableLabel(parent) : new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
   label->setText(toQString(control.text));
@@ -82,14 +82,14 @@ QIcon applicationIcon() {
 
 Form1::Form1(QWidget* parent) : QWidget(parent), controls_(build()) {
   // Screen readers name each box by its caption and describe it by its unit.
-  const auto describe = [&](qtui::TextBox* box, const form::BoxSpec& names) {
+  const auto describe = [&](qtui::TextBox* box, const form::BoxDescription& names) {
     box->setAccessibleName(toQString(names.Caption()));
     box->setAccessibleDescription(QString::fromStdString(names.SpokenUnit()));
     static_cast<QLabel*>(controls_[names.caption])->setBuddy(box);
   };
   const auto boxes = controls_.boxes();
   for (std::size_t i = 0; i < boxes.size(); ++i) describe(boxes[i], form::kBoxes[i]);
-  for (const form::GroupSpec& group : form::kGroups) {
+  for (const form::GroupDescription& group : form::kGroups) {
     QList<QWidget*> members;
     for (std::size_t i = 0; i < group.count; ++i) members << boxes[group.boxes[i]];
     qtui::groupForScreenReaders(controls_[group.frame], toQString(group.Name()), members);
@@ -132,7 +132,7 @@ Form1Controls Form1::build() {
   return Form1Controls::From(made);
 }
 
-QWidget* Form1::create(const ControlSpec& control) {
+QWidget* Form1::create(const ControlDescription& control) {
   QWidget* w = nullptr;
   switch (control.kind) {
     case Kind::Label:

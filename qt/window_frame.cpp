@@ -9,8 +9,7 @@
 #include <QWindow>
 
 #ifdef QUILORA_WAYLAND_STATES
-#include <qpa/qplatformnativeinterface.h>
-#include <wayland-client.h>
+#include "qt64_wayland_workaround/unset_maximized.h"
 #endif
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && QT_CONFIG(xcb)
@@ -61,21 +60,6 @@ void writeX11Hints(QWidget* window) {
 }
 #endif
 
-#ifdef QUILORA_WAYLAND_STATES
-// xdg_toplevel.unset_maximized, by its number in the stable xdg-shell
-// protocol: Qt has no call that sends it while it holds the normal state.
-constexpr uint32_t kXdgToplevelUnsetMaximized = 10;
-
-void sendUnsetMaximized(QWindow* window) {
-  auto* native = QGuiApplication::platformNativeInterface();
-  auto* toplevel = static_cast<wl_proxy*>(
-      native ? native->nativeResourceForWindow("xdg_toplevel", window) : nullptr);
-  if (!toplevel) return;
-  wl_proxy_marshal_flags(toplevel, kXdgToplevelUnsetMaximized, nullptr,
-                         wl_proxy_get_version(toplevel), 0);
-}
-#endif
-
 // Qt's own title bar on Wayland has a maximise button whatever the window
 // flags say. A compositor that has granted a maximised state accepts no
 // frame but one of the size it chose, which a fixed-size window cannot draw
@@ -93,7 +77,7 @@ void refuseMaximised(QWidget* window) {
   // Not the signal's state: that shows full screen alone when both are set.
   if (!(handle->windowStates() & Qt::WindowMaximized)) return;
 #ifdef QUILORA_WAYLAND_STATES
-  sendUnsetMaximized(handle);
+  qt64wayland::SendUnsetMaximized(handle);
 #endif
   handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized);
   window->setWindowState(window->windowState() & ~Qt::WindowMaximized);

@@ -104,7 +104,7 @@ TEST(FaultMessage, OfARealCalculation) {
 }
 
 struct BoxCase {
-  form::BoxSpec box;
+  form::BoxDescription box;
   std::string_view boxName, caption, unit, spokenUnit;
 };
 
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Groups, NameEachBoxsSectionByItsHeading) {
   std::string named;
   for (std::size_t box = 0; box < form::kBoxes.size(); ++box) {
-    const form::GroupSpec& group = form::GroupOf(box);
+    const form::GroupDescription& group = form::GroupOf(box);
     named += std::string(form::kBoxes[box].box.control().name) + ": " + std::string(group.Name()) +
              " (" + std::string(group.frame.control().name) + ")\n";
   }
@@ -240,9 +240,9 @@ void PrintTo(const FixedColourCase& c, std::ostream* os) { *os << c.name; }
 
 class FixedColourTable : public ::testing::TestWithParam<FixedColourCase> {};
 
-const form::ControlSpec& Row(std::string_view name) {
+const form::ControlDescription& Row(std::string_view name) {
   const auto row = std::find_if(std::begin(form::kControls), std::end(form::kControls),
-                                [&](const form::ControlSpec& s) { return s.name == name; });
+                                [&](const form::ControlDescription& s) { return s.name == name; });
   if (row == std::end(form::kControls)) throw std::invalid_argument(std::string(name));
   return *row;
 }
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the default.
 TEST_P(FixedColourTable, ShowsTheFixedColourTheNearestOfItsHueOrItsRole) {
   const FixedColourCase& c = GetParam();
-  const form::ControlSpec& row = Row(c.control);
+  const form::ControlDescription& row = Row(c.control);
   const form::Colour shown = form::ShownForeground(row, c.background);
   if (c.shown) {
     EXPECT_EQ(shown.source, form::Colour::Source::Rgb);
@@ -295,7 +295,7 @@ TEST_P(FixedColourTable, ShowsTheFixedColourTheNearestOfItsHueOrItsRole) {
 // Every label needs what WCAG asks of text of its size: 3:1 from 18 pt, or
 // 14 pt bold, and 4.5:1 below; the title is the one large text.
 TEST(NeededContrast, FollowsTheTextSize) {
-  for (const form::ControlSpec& c : form::kControls) {
+  for (const form::ControlDescription& c : form::kControls) {
     if (c.kind != form::Kind::Label) continue;
     EXPECT_EQ(form::NeededContrast(c),
               c.name == "Label1" ? form::kLargeTextContrast : form::kTextContrast)

@@ -74,7 +74,7 @@ bool Contains(std::string_view text, std::string_view part) {
 
 // The description's own texts, checked once.
 const bool kTableIsUtf8 = [] {
-  for (const form::ControlSpec& control : form::kControls) Check(IsUtf8(control.text));
+  for (const form::ControlDescription& control : form::kControls) Check(IsUtf8(control.text));
   return true;
 }();
 

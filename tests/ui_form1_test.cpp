@@ -240,7 +240,7 @@ class Form1Test : public QObject {
   }
   void controlTable() {
     QFETCH(int, row);
-    const form::ControlSpec& control = form::kControls[static_cast<std::size_t>(row)];
+    const form::ControlDescription& control = form::kControls[static_cast<std::size_t>(row)];
     QWidget* w = form_->controls().all[static_cast<std::size_t>(row)];
     QVERIFY(w);
     QCOMPARE(w->parentWidget(), form_.get());
@@ -357,7 +357,8 @@ class Form1Test : public QObject {
       }
     }
     QStringList table;
-    for (const form::ControlSpec& control : form::kControls) table << toQString(control.name);
+    for (const form::ControlDescription& control : form::kControls)
+      table << toQString(control.name);
     QCOMPARE(built, table);
   }
 
@@ -633,7 +634,7 @@ class Form1Test : public QObject {
   void screenReaderReadsEachBox() {
     QFETCH(QString, text);
     for (int n = 1; n <= 8; ++n) {
-      const form::BoxSpec& names = form::kBoxes[static_cast<std::size_t>(n - 1)];
+      const form::BoxDescription& names = form::kBoxes[static_cast<std::size_t>(n - 1)];
       Box(n)->setText(text);
       QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Box(n));
       QCOMPARE(box->role(), QAccessible::EditableText);
@@ -656,7 +657,7 @@ class Form1Test : public QObject {
   // place. Every box is in one group; the tree reads the same both ways.
   void screenReaderGroups() {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
-    for (const form::GroupSpec& group : form::kGroups) {
+    for (const form::GroupDescription& group : form::kGroups) {
       QAccessibleInterface* frame =
           QAccessible::queryAccessibleInterface(form_->controls()[group.frame]);
       QCOMPARE(frame->role(), QAccessible::Grouping);

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "calc/sizing.h"
@@ -210,9 +211,7 @@ Program Start(const std::wstring& exe) {
   return p;
 }
 
-HWND Child(const Program& p, form::ControlId id) {
-  return GetDlgItem(p.form, win32ui::ControlIdOf(id));
-}
+HWND Child(const Program& p, form::ControlId id) { return win32ui::ControlWindow(p.form, id); }
 
 HWND Focus(const Program& p) {
   GUITHREADINFO info{};
@@ -223,7 +222,7 @@ HWND Focus(const Program& p) {
 
 std::string NameOf(const Program& p, HWND window) {
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    if (window && GetDlgItem(p.form, win32ui::kFirstControlId + static_cast<int>(row)) == window) {
+    if (window && win32ui::ControlWindow(p.form, form::ControlId{row}) == window) {
       return std::string(form::kControls[row].name);
     }
   }
@@ -262,13 +261,13 @@ void CheckFrame(const Program& p, UINT dpi) {
 
   std::size_t matching = 0, windows = 0;
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    const form::ControlSpec& control = form::kControls[row];
+    const form::ControlDescription& control = form::kControls[row];
     if (control.kind != form::Kind::TextBox && control.kind != form::Kind::Button &&
         control.kind != form::Kind::Picture) {
       continue;
     }
     ++windows;
-    HWND child = GetDlgItem(p.form, win32ui::kFirstControlId + static_cast<int>(row));
+    HWND child = win32ui::ControlWindow(p.form, form::ControlId{row});
     RECT at{};
     GetWindowRect(child, &at);
     MapWindowPoints(HWND_DESKTOP, p.form, reinterpret_cast<POINT*>(&at), 2);
@@ -381,13 +380,112 @@ void CheckBoxes(const Program& p) {
         "neither button is the default button while a box has the focus");
 }
 
+// An object's role and name as screen readers get them, "(none)" where it
+// has none.
+std::pair<long, std::string> RoleAndName(IAccessible* object) {
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT role;
+  VariantInit(&role);
+  const bool hasRole = SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4;
+  BSTR text = nullptr;
+  std::string name = SUCCEEDED(object->get_accName(self, &text)) && text ? Narrow(text) : "(none)";
+  SysFreeString(text);
+  return {hasRole ? role.lVal : -1, name};
+}
+
+// Each section is a group for screen readers, holding its boxes: a group
+// box of the window named by the section's heading, the parent of exactly
+// its boxes, over its frame, and nowhere else: the labels inside the frame
+// stay the window's, under the mouse too.
+void CheckGroups(const Program& p, UINT dpi) {
+  const int d = static_cast<int>(dpi);
+  const auto pixels = [d](const form::Rect& r) {
+    return RECT{form::TwipsToPixels(r.left, d), form::TwipsToPixels(r.top, d),
+                form::TwipsToPixels(r.left, d) + form::TwipsToPixels(r.width, d),
+                form::TwipsToPixels(r.top, d) + form::TwipsToPixels(r.height, d)};
+  };
+  for (const form::GroupDescription& group : form::kGroups) {
+    const std::string name(group.Name());
+    HWND window = Child(p, group.frame);
+    wchar_t kind[32] = {};
+    if (window) GetClassNameW(window, kind, 32);
+    const auto style = window ? static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)) : 0;
+    Check(window && GetParent(window) == p.form && _wcsicmp(kind, WC_BUTTONW) == 0 &&
+              (style & BS_TYPEMASK) == BS_GROUPBOX && TextOf(window) == name,
+          name + ": a group box of the window, named so");
+    if (!window) continue;
+    std::string held, holds;
+    for (std::size_t box = 0; box < form::kBoxes.size(); ++box) {
+      const std::string boxName(form::kBoxes[box].box.control().name);
+      if (GetParent(Child(p, form::kBoxes[box].box)) == window) held += " " + boxName;
+      if (group.Holds(box)) holds += " " + boxName;
+    }
+    Check(held == holds, name + " holds" + holds + ":" + held);
+    RECT at{}, frame = pixels(group.frame.control().twips), both{};
+    GetWindowRect(window, &at);
+    MapWindowPoints(HWND_DESKTOP, p.form, reinterpret_cast<POINT*>(&at), 2);
+    Check(UnionRect(&both, &at, &frame) && EqualRect(&both, &at),
+          name + " lies over its frame " + RectText(frame) + ": " + RectText(at));
+    for (std::size_t row = 0; row < form::kControlCount; ++row) {
+      const form::ControlDescription& label = form::kControls[row];
+      const RECT on = pixels(label.twips);
+      RECT inside{};
+      if (label.kind != form::Kind::Label || !IntersectRect(&inside, &on, &at)) continue;
+      POINT middle{(inside.left + inside.right) / 2, (inside.top + inside.bottom) / 2};
+      ClientToScreen(p.form, &middle);
+      Check(WindowFromPoint(middle) == p.form,
+            name + ": " + std::string(label.name) + " under the mouse is the window's");
+    }
+
+    // What oleacc makes of it: a grouping named so, the parent of each of
+    // its boxes' window objects.
+    IAccessible* object = nullptr;
+    std::pair<long, std::string> read{-1, "(no object)"};
+    if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                             IID_IAccessible, reinterpret_cast<void**>(&object)))) {
+      read = RoleAndName(object);
+      object->Release();
+    }
+    Check(read.second == name, name + " is read by that name: \"" + read.second + "\"");
+    CheckBeyondWine(read.first == ROLE_SYSTEM_GROUPING,
+                    name + " is read as a grouping: role " + std::to_string(read.first),
+                    "oleacc gives a group box the client role");
+    for (std::size_t i = 0; i < group.count; ++i) {
+      const form::ControlId box = form::kBoxes[group.boxes[i]].box;
+      std::pair<long, std::string> parent{-1, "(no window object)"};
+      if (SUCCEEDED(AccessibleObjectFromWindow(Child(p, box), static_cast<DWORD>(OBJID_WINDOW),
+                                               IID_IAccessible,
+                                               reinterpret_cast<void**>(&object)))) {
+        IDispatch* up = nullptr;
+        parent.second = "(no parent)";
+        if (SUCCEEDED(object->get_accParent(&up)) && up) {
+          IAccessible* holder = nullptr;
+          if (SUCCEEDED(up->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&holder)))) {
+            parent = RoleAndName(holder);
+            holder->Release();
+          }
+          up->Release();
+        }
+        object->Release();
+      }
+      CheckBeyondWine(parent == std::pair<long, std::string>{ROLE_SYSTEM_GROUPING, name},
+                      std::string(box.control().name) + "'s parent object is " + name + ": role " +
+                          std::to_string(parent.first) + ", \"" + parent.second + "\"",
+                      "oleacc's window object has no parent");
+    }
+  }
+}
+
 // Screen readers' name and description of each box (dynamic annotation).
 void CheckAccessibleNames(const Program& p) {
-  std::vector<form::BoxSpec> boxes;
+  std::vector<form::BoxDescription> boxes;
   for (const form::InputBox& input : form::kInputs) boxes.push_back(input.names);
   boxes.push_back(form::kPanelResult);
   boxes.push_back(form::kBatteryResult);
-  for (const form::BoxSpec& box : boxes) {
+  for (const form::BoxDescription& box : boxes) {
     IAccessible* accessible = nullptr;
     std::string name = "(no object)", description = "(no object)";
     if (SUCCEEDED(AccessibleObjectFromWindow(Child(p, box.box), static_cast<DWORD>(OBJID_CLIENT),
@@ -501,7 +599,10 @@ void CheckFaults(const Program& p) {
     std::array<std::string_view, form::kBoxes.size()> boxes{};
     std::copy(f.in.begin(), f.in.end(), boxes.begin());
     boxes[form::kBatteryBox] = "earlier";
-    const std::string expected = form::Ok(boxes).report.value_or("");
+    const form::Command done = form::Ok(boxes);
+    const std::string expected = done.report.value_or("");
+    // Results that stand beside the report are heard first, as it opens.
+    const std::string heard = done.announcement ? *done.announcement + "\n\n" + expected : expected;
     // The report is modal: OK's click returns only when it is dismissed.
     PostMessageW(ok, BM_CLICK, 0, 0);
     HWND report = nullptr;
@@ -522,6 +623,20 @@ void CheckFaults(const Program& p) {
     for (char& c : printable) c = c == '\n' ? '/' : c;
     Check(!expected.empty() && shown == expected,
           std::string(f.name) + ": reads \"" + printable + "\"");
+    IAccessible* text = nullptr;
+    std::string read = "(no object)";
+    if (SUCCEEDED(AccessibleObjectFromWindow(GetDlgItem(report, 0xFFFF),
+                                             static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                             reinterpret_cast<void**>(&text)))) {
+      read = RoleAndName(text).second;
+      text->Release();
+    }
+    for (char& c : read) c = c == '\n' ? '/' : c;
+    std::string told = heard;
+    for (char& c : told) c = c == '\n' ? '/' : c;
+    CheckBeyondWine(read == told,
+                    std::string(f.name) + ": heard as \"" + told + "\": \"" + read + "\"",
+                    "oleacc's SetHwndPropStr is a stub");
     Check(!IsWindowEnabled(p.form), std::string(f.name) + ": the window waits for the report");
     PostMessageW(report, WM_COMMAND, IDOK, 0);
     Check(WaitFor([&] { return !IsWindow(report) && IsWindowEnabled(p.form); }),
@@ -822,7 +937,7 @@ struct Picture {
 // Where the form is scrolled to: how far Text1 lies from where the
 // description puts it.
 POINT ScrolledBy(const Program& p, UINT dpi) {
-  const form::ControlSpec& text1 = form::kTabOrder.front().control();
+  const form::ControlDescription& text1 = form::kTabOrder.front().control();
   RECT at{};
   GetWindowRect(Child(p, form::kTabOrder.front()), &at);
   MapWindowPoints(HWND_DESKTOP, p.form, reinterpret_cast<POINT*>(&at), 2);
@@ -905,7 +1020,7 @@ std::vector<Ink> CaptionInk(const Picture& picture, UINT dpi) {
   };
   std::vector<Ink> inks(form::kControlCount);
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    const form::ControlSpec& label = form::kControls[row];
+    const form::ControlDescription& label = form::kControls[row];
     if (label.kind != form::Kind::Label) continue;
     const RECT box = rect(label.twips, 1);
     RECT ink{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
@@ -916,7 +1031,7 @@ std::vector<Ink> CaptionInk(const Picture& picture, UINT dpi) {
         const POINT at{x, y};
         bool hidden = false;
         for (std::size_t front = 0; front < row && !hidden; ++front) {
-          const form::ControlSpec& other = form::kControls[front];
+          const form::ControlDescription& other = form::kControls[front];
           // Self-sizing labels may grow beyond the size the table gives.
           const RECT covers = rect(other.twips, other.autoSize ? 1.3 : 1);
           if (other.kind == form::Kind::Frame) {
@@ -1097,6 +1212,7 @@ int wmain(int argc, wchar_t** argv) {
     Check(p.form != nullptr, "finds the window titled \"" + std::string(form::kTitle) + "\"");
     if (p.form) {
       CheckFrame(p, dpi);
+      CheckGroups(p, dpi);
       CheckBoxes(p);
       if (dpi == densities.front()) {
         CheckAccessibleNames(p);

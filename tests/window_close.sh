@@ -43,14 +43,8 @@ case $desktop in
     WAYLAND_PIDS+=($!)
     ;;
   x11)
-    openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
-    WAYLAND_PIDS+=($!)
-    for _ in $(seq 200); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-      sleep 0.1
-    done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-      { echo "Openbox did not take the screen over" >&2 && cat "$runtime/openbox.log" >&2 && exit 1; }
+    start_window_manager "$runtime/openbox.log" || exit 1
+    WAYLAND_PIDS+=("$WM_PID")
     ;;
 esac
 if [ "$desktop" != x11 ]; then

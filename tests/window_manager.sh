@@ -13,31 +13,12 @@ XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 pids=()
 # shellcheck disable=SC2154 # p is the loop variable inside the trap
-trap 'for p in "${pids[@]}" ${wm:-}; do kill "$p" 2>/dev/null || true; done; rm -rf "${log:-}" "$XDG_RUNTIME_DIR"' EXIT
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "${log:-}" "$XDG_RUNTIME_DIR"' EXIT
 start_xvfb
 pids+=("$XVFB_PID")
 log=$(mktemp)
-wm=
-# Starts Openbox and waits until it has taken the screen over; a second try
-# rides out one that loses its start on a busy machine.
-wm_ready() {
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  return 1
-}
-for try in 1 2; do
-  openbox --sm-disable >>"$log" 2>&1 &
-  wm=$!
-  wm_ready && break
-  kill "$wm" 2>/dev/null || true
-  if [ "$try" -eq 2 ]; then
-    echo "FAIL Openbox did not take the screen over:" >&2
-    cat "$log" >&2
-    exit 1
-  fi
-done
+start_window_manager "$log" || exit 1
+pids+=("$WM_PID")
 "$quilora" >/dev/null 2>&1 &
 pids+=($!)
 

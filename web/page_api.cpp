@@ -43,9 +43,11 @@ std::string OkAnswer(form::BoxTexts boxes) { return Answer(form::Ok(boxes)); }
 
 std::string ClearAnswer() { return Answer(form::Clear()); }
 
-double NeededContrast(const form::ControlSpec& control) { return form::NeededContrast(control); }
+double NeededContrast(const form::ControlDescription& control) {
+  return form::NeededContrast(control);
+}
 
-bool ShowsFixedColourOnPage(const form::ControlSpec& control, std::uint32_t background) {
+bool ShowsFixedColourOnPage(const form::ControlDescription& control, std::uint32_t background) {
   return form::ShowsFixedColour(control, background);
 }
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-using form::ControlSpec;
+using form::ControlDescription;
 using form::Kind;
 
 // Families that stand in for the named fonts where they are missing, with
@@ -118,27 +118,27 @@ std::string FontFamily(const form::Font& font) {
   return css + ", sans-serif";
 }
 
-const form::BoxSpec* BoxOf(std::size_t row) {
-  for (const form::BoxSpec& box : form::kBoxes) {
+const form::BoxDescription* BoxOf(std::size_t row) {
+  for (const form::BoxDescription& box : form::kBoxes) {
     if (box.box.row == row) return &box;
   }
   return nullptr;
 }
-const form::BoxSpec* CaptionOf(std::size_t row) {
-  for (const form::BoxSpec& box : form::kBoxes) {
+const form::BoxDescription* CaptionOf(std::size_t row) {
+  for (const form::BoxDescription& box : form::kBoxes) {
     if (box.caption.row == row) return &box;
   }
   return nullptr;
 }
 bool IsUnit(std::size_t row) {
   return std::any_of(form::kBoxes.begin(), form::kBoxes.end(),
-                     [row](const form::BoxSpec& box) { return box.unit.row == row; });
+                     [row](const form::BoxDescription& box) { return box.unit.row == row; });
 }
 
 // A label in front of a frame whose top line it crosses is that section's
 // heading.
 bool IsHeading(std::size_t row) {
-  const ControlSpec& label = form::kControls[row];
+  const ControlDescription& label = form::kControls[row];
   if (label.kind != Kind::Label) return false;
   for (std::size_t f = row + 1; f < form::kControlCount; ++f) {
     const form::Rect& frame = form::kControls[f].twips;
@@ -198,8 +198,9 @@ bool FollowsTabOrder(const std::vector<std::size_t>& order) {
 // they are among the page's elements, which keeps the Tab order.
 std::string Group(std::size_t row) {
   const std::string id(form::kControls[row].name);
-  const auto group = std::find_if(form::kGroups.begin(), form::kGroups.end(),
-                                  [&](const form::GroupSpec& g) { return g.frame.row == row; });
+  const auto group =
+      std::find_if(form::kGroups.begin(), form::kGroups.end(),
+                   [&](const form::GroupDescription& g) { return g.frame.row == row; });
   if (group == form::kGroups.end())
     return "<div id=\"" + id + "\" class=\"frame\" aria-hidden=\"true\"></div>";
   const form::Rect frame = form::kControls[row].twips;
@@ -218,13 +219,13 @@ std::string Group(std::size_t row) {
 }
 
 std::string Element(std::size_t row) {
-  const ControlSpec& c = form::kControls[row];
+  const ControlDescription& c = form::kControls[row];
   const std::string id(c.name);
   const std::string text = Escaped(c.text);
   std::string rowAttribute = " data-row=\"" + std::to_string(row) + '"';
   switch (c.kind) {
     case Kind::TextBox: {
-      const form::BoxSpec* box = BoxOf(row);
+      const form::BoxDescription* box = BoxOf(row);
       // The full keyboard on phones: a decimal keypad shows the phone's own
       // decimal sign, a comma in many languages, which the boxes do not read
       // as one, and has no "E" for exponents.
@@ -265,7 +266,7 @@ std::string Element(std::size_t row) {
       " id=\"" + id + "\" class=\"" + classes + "\"" +
       (c.foreground.source == form::Colour::Source::Rgb ? rowAttribute : "") +
       (c.draggable ? " draggable=\"true\"" : "");
-  if (const form::BoxSpec* box = CaptionOf(row)) {
+  if (const form::BoxDescription* box = CaptionOf(row)) {
     return "<label for=\"" + std::string(box->box.control().name) + '"' + attributes + '>' + text +
            "</label>";
   }
@@ -303,12 +304,15 @@ std::string Html() {
        << "<script src=\"app.js\" defer></script>\n"
        << "</head>\n<body>\n<main id=\"Form1\">\n";
   for (std::size_t row : order) html << Element(row) << '\n';
+  // The report's results, for screen readers only: read as the report opens,
+  // they come before its words.
   html << "</main>\n"
        << "<span class=\"spacing-probe\" aria-hidden=\"true\">Mm Mm\nMm</span>\n"
        << "<div id=\"announcement\" class=\"unseen\" role=\"status\" aria-live=\"polite\"></div>\n"
        << "<dialog id=\"report\" role=\"alertdialog\" aria-modal=\"true\" "
-          "aria-labelledby=\"report-title\" aria-describedby=\"report-text\">\n"
+          "aria-labelledby=\"report-title\" aria-describedby=\"report-results report-text\">\n"
        << "<h2 id=\"report-title\">" << Escaped(form::kFaultTitle) << "</h2>\n"
+       << "<p id=\"report-results\" class=\"unseen\"></p>\n"
        << "<p id=\"report-text\"></p>\n"
        << "<button id=\"report-close\" type=\"button\">OK</button>\n"
        << "</dialog>\n</body>\n</html>\n";
@@ -401,7 +405,7 @@ std::string Css() {
          "font:9pt "
       << FontFamily(form::rows::Verdana(9)) << "}\n";
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    const ControlSpec& c = form::kControls[row];
+    const ControlDescription& c = form::kControls[row];
     css << '#' << c.name << '{';
     Rectangle(css, c.twips, true);
     // Front first in the table.
@@ -430,7 +434,7 @@ std::string Css() {
   // settles them where the browser's differs.
   css << "@media (prefers-color-scheme:dark){";
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    const ControlSpec& c = form::kControls[row];
+    const ControlDescription& c = form::kControls[row];
     if (c.kind != Kind::Label || c.foreground.source != form::Colour::Source::Rgb) continue;
     const form::Colour dark = form::ShownForeground(c, kDarkCanvas);
     css << '#' << c.name << "{color:"
@@ -497,7 +501,7 @@ std::string Table() {
        << ",\n  \"client\": {\"width\": " << form::kClientWidthTwips
        << ", \"height\": " << form::kClientHeightTwips << "},\n  \"controls\": [";
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    const ControlSpec& c = form::kControls[row];
+    const ControlDescription& c = form::kControls[row];
     json << (row ? "," : "") << "\n    {\"name\": " << form::JsonQuoted(c.name)
          << ", \"kind\": " << form::JsonQuoted(KindName(c.kind)) << ", \"left\": " << c.twips.left
          << ", \"top\": " << c.twips.top << ", \"width\": " << c.twips.width
@@ -528,7 +532,7 @@ std::string Table() {
   }
   json << "],\n  \"boxes\": [";
   for (std::size_t i = 0; i < form::kBoxes.size(); ++i) {
-    const form::BoxSpec& b = form::kBoxes[i];
+    const form::BoxDescription& b = form::kBoxes[i];
     json << (i ? ", " : "") << "\n    {\"box\": " << form::JsonQuoted(b.box.control().name)
          << ", \"caption\": " << form::JsonQuoted(b.Caption())
          << ", \"unit\": " << form::JsonQuoted(b.Unit())

@@ -31,7 +31,7 @@ std::uint32_t WindowBackground() {
 
 // A fixed colour stays only where it stands out from the window as much as
 // its text needs under the current system colours; otherwise its role shows.
-COLORREF ForegroundOf(const form::ControlSpec& control) {
+COLORREF ForegroundOf(const form::ControlDescription& control) {
   const form::Colour shown = form::ShownForeground(control, WindowBackground());
   switch (shown.source) {
     case form::Colour::Source::Default:

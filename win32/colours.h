@@ -18,6 +18,6 @@ HBRUSH RoleBrush(form::Role role);
 std::uint32_t ToRgb(COLORREF colour);
 // The form's background under the current system colours, as 0xRRGGBB.
 std::uint32_t WindowBackground();
-COLORREF ForegroundOf(const form::ControlSpec& control);
+COLORREF ForegroundOf(const form::ControlDescription& control);
 
 }  // namespace win32ui

@@ -86,7 +86,7 @@ HFONT CreateFontFor(const form::Font& font, UINT dpi, int shrink) {
 
 }  // namespace
 
-UINT LabelFormat(const form::ControlSpec& control) {
+UINT LabelFormat(const form::ControlDescription& control) {
   // Fixed labels wrap at word boundaries and clip; self-sizing ones keep one line.
   UINT format = DT_NOPREFIX | (control.autoSize ? DT_SINGLELINE : DT_WORDBREAK);
   if (control.align == form::Align::Centre) format |= DT_CENTER;
@@ -103,7 +103,7 @@ HFONT FontCache::Get(const form::Font& font, UINT dpi, int shrink) {
   return made_.back().font.get();
 }
 
-HFONT FittedLabelFont(FontCache& fonts, HDC dc, const form::ControlSpec& control,
+HFONT FittedLabelFont(FontCache& fonts, HDC dc, const form::ControlDescription& control,
                       const std::wstring& text, const RECT& pixels, UINT dpi) {
   HFONT font = fonts.Get(control.font, dpi, 0);
   if (!dc || dpi == USER_DEFAULT_SCREEN_DPI || control.autoSize || control.font.family.empty()) {

@@ -16,7 +16,7 @@
 namespace win32ui {
 
 // How DrawText lays out a label's caption.
-UINT LabelFormat(const form::ControlSpec& control);
+UINT LabelFormat(const form::ControlDescription& control);
 
 // Each font made once for all the controls that use it, and deleted with
 // the cache.
@@ -39,7 +39,7 @@ class FontCache {
 // A label's font at `dpi` in its box `pixels`: the description's, or the
 // largest slightly smaller one that lays its caption out in as many lines,
 // and as whole, as at 96 DPI. `dc` measures (null: not fitted).
-HFONT FittedLabelFont(FontCache& fonts, HDC dc, const form::ControlSpec& control,
+HFONT FittedLabelFont(FontCache& fonts, HDC dc, const form::ControlDescription& control,
                       const std::wstring& text, const RECT& pixels, UINT dpi);
 
 }  // namespace win32ui

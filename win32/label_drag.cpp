@@ -16,7 +16,7 @@ void LabelDrag::DrawOutline(std::initializer_list<RECT> outlines) const {
 
 void LabelDrag::Begin(HWND window, const std::array<RECT, form::kControlCount>& pixels, POINT at) {
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    const form::ControlSpec& control = form::kControls[row];
+    const form::ControlDescription& control = form::kControls[row];
     if (control.kind != form::Kind::Label || !PtInRect(&pixels[row], at)) continue;
     if (!control.draggable) return;
     const RECT& from = pixels[row];

@@ -8,7 +8,7 @@ namespace win32ui {
 namespace {
 
 void PaintLabel(HDC dc, const PaintedForm& form, std::size_t row) {
-  const form::ControlSpec& control = form::kControls[row];
+  const form::ControlDescription& control = form::kControls[row];
   RECT at = form.pixels[row];
   if (control.fill) FillRect(dc, &at, RoleBrush(*control.fill));
   const Selection font(dc, form.fonts[row]);

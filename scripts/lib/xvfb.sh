@@ -38,6 +38,27 @@ start_xvfb() {
   return 1
 }
 
+# Starts Openbox on $DISPLAY, its output appended to $1, and returns once it
+# has taken the screen over (it owns _NET_SUPPORTING_WM_CHECK); WM_PID is its
+# process. A second try rides out an Openbox that loses its start on a busy
+# machine. Openbox holds no descriptor 9 (a caller's lock stays its own).
+start_window_manager() {
+  local log=$1
+  for _ in 1 2; do
+    "${ENDS_WITH_US[@]}" openbox --sm-disable >>"$log" 2>&1 9>&- &
+    WM_PID=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$WM_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$WM_PID" 2>/dev/null || true
+  done
+  echo "Openbox did not take the screen over:" >&2
+  cat "$log" >&2
+  return 1
+}
+
 # An X display number that no server answers on and none will take while
 # this shell lives: its lock file, made with O_EXCL as every X server makes
 # its own, holds this shell's pid, so servers starting meanwhile pass it by.

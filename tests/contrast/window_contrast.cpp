@@ -97,7 +97,7 @@ Measurement Measure(const QImage& window, const Geometry& geometry) {
   const QImage image = window.convertToFormat(QImage::Format_RGB32);
   const double scale = image.width() / double(qtui::kClientSize.width());
   const int line = std::max(1, static_cast<int>(std::ceil(scale)));
-  const std::span<const form::ControlSpec> controls = form::kControls;
+  const std::span<const form::ControlDescription> controls = form::kControls;
 
   // Everything in front of control i (the table lists front first).
   const auto coverFront = [&](Visible& v, std::size_t i) {
@@ -117,7 +117,7 @@ Measurement Measure(const QImage& window, const Geometry& geometry) {
 
   std::vector<Reading> readings;
   for (std::size_t i = 0; i < controls.size(); ++i) {
-    const form::ControlSpec& c = controls[i];
+    const form::ControlDescription& c = controls[i];
     const QRect r = Scaled(geometry(i), scale);
     switch (c.kind) {
       case Kind::Label:

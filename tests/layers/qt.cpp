@@ -6,7 +6,7 @@
 #if __has_include("win32/form1.h") ||                                   \
                   __has_include("win32/resource.h") ||                  \
                                 __has_include("app/display_check.h") || \
-                                              __has_include("app/wayland_decorations.h")
+                                              __has_include("qt64_wayland_workaround/title_bar.h")
 #error "the Qt builder reaches the Win32 builder's or the program's headers"
 #endif
 #if __has_include("web/page_api.h")

@@ -9,3 +9,6 @@
                                               __has_include("app/display_check.h")
 #error "the page's builder reaches another builder's or the program's headers"
 #endif
+#if __has_include("qt64_wayland_workaround/title_bar.h")
+#error "a layer reaches the Qt 6.4 Wayland workaround"
+#endif

@@ -336,8 +336,10 @@ const kScenarios = [
     results: ['', ''], key: 'Space' },
   // A box read otherwise than a person reads it is named in the report; a
   // unit after a number is not.
+  // The results as read stand, and are told before the report.
   { name: 'a decimal comma', inputs: ['100', '1,5', '5', '12', '3', '50'], results: ['', ''],
-    named: 'Working Time/day holds 1,5 and was read as 1' },
+    named: 'Working Time/day holds 1,5 and was read as 1',
+    told: 'Vovov Panel 37.7 W, Battery Capacity 66.6666666666667 AH' },
   { name: 'a unit after a figure', inputs: ['100', '5', '5', '12V', '3', '50'], results: ['', ''],
     named: '' },
 ];
@@ -366,9 +368,19 @@ for (const s of kScenarios) {
         text: document.getElementById('report-text').textContent,
         focus: d.contains(document.activeElement) };
     });
+    if (s.told !== undefined) equal(want.spoken, s.told, 'what is told');
     if (want.report) {
       equal(dialog, { open: true, modal: true, role: 'alertdialog', text: want.report, focus: true },
         'fault report');
+      // Results beside the report are read as it opens, before its words;
+      // the live region stays quiet, so that they are not heard twice.
+      const cdp = await context.newCDPSession(page);
+      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+      const read = nodes.find((n) => n.role?.value === 'alertdialog')?.description?.value;
+      equal(read, [want.spoken, want.report.replace(/\n/g, ' ')].filter(Boolean).join(' '),
+        'the report as screen readers read it');
+      await page.waitForTimeout(100);
+      equal(await page.$eval('#announcement', (a) => a.textContent), '', 'told beside the report');
       await page.keyboard.press('Enter');  // its button has the focus
       equal(await page.evaluate(() => [document.getElementById('report').open,
         document.activeElement.id]), [false, table.ok], 'report closed, focus back on OK');

@@ -11,6 +11,7 @@
   const clear = document.querySelector('button[data-command="clear"]');
   const report = document.getElementById('report');
   const reportText = document.getElementById('report-text');
+  const reportResults = document.getElementById('report-results');
   const announcement = document.getElementById('announcement');
   const decoder = new TextDecoder();
   let texts;  // the boxes' whole texts, once the module has loaded
@@ -201,6 +202,14 @@
     };
   }
 
+  // Results with a report are read as the report opens, before it: a live
+  // region would be read after it, or not at all.
+  function showReport(message, results = '') {
+    reportResults.textContent = results;
+    reportText.textContent = message;
+    if (!report.open) report.showModal();
+  }
+
   function apply(exports, answerAddress) {
     const size = exports.quilora_answer_size();
     const answer = fields(new Uint8Array(exports.memory.buffer, answerAddress, size));
@@ -221,10 +230,10 @@
     const [message, spoken] = answer.slice(1 + count * 3);
     // Emptied first, so that the same results twice are announced twice.
     announcement.textContent = '';
-    if (spoken) setTimeout(() => { announcement.textContent = spoken; }, 50);
     if (message) {
-      reportText.textContent = message;
-      report.showModal();
+      showReport(message, spoken);
+    } else if (spoken) {
+      setTimeout(() => { announcement.textContent = spoken; }, 50);
     }
   }
 
@@ -271,9 +280,8 @@
   function outOfRoom(quietly = false) {
     renewed(true);
     if (quietly) return;
-    reportText.textContent = 'The calculator ran out of room for texts this long. ' +
-      'Shorten the longest box and press OK again.';
-    if (!report.open) report.showModal();
+    showReport('The calculator ran out of room for texts this long. ' +
+      'Shorten the longest box and press OK again.');
   }
 
   function run(command) {
@@ -345,7 +353,6 @@
   load().then(() => {
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   }, (error) => {
-    reportText.textContent = `The calculator could not start: ${error.message}`;
-    report.showModal();
+    showReport(`The calculator could not start: ${error.message}`);
   });
 })();

@@ -14,7 +14,7 @@
 namespace form {
 
 // A box with the labels that name it and give its unit.
-struct BoxSpec {
+struct BoxDescription {
   ControlId box, caption, unit;
   constexpr std::string_view Caption() const { return caption.control().text; }
   constexpr std::string_view Unit() const { return unit.control().text; }
@@ -24,14 +24,15 @@ struct BoxSpec {
     return form::CaptionHidesSpokenUnit(Caption(), Unit());
   }
 };
-consteval BoxSpec BoxRow(std::string_view box, std::string_view caption, std::string_view unit) {
+consteval BoxDescription BoxRow(std::string_view box, std::string_view caption,
+                                std::string_view unit) {
   return {Id(box, Kind::TextBox), Id(caption, Kind::Label), Id(unit, Kind::Label)};
 }
 
 // An input box for each of the calculation's fields, in their order.
 struct InputBox {
   calc::SizingField field;
-  BoxSpec names;
+  BoxDescription names;
 };
 inline constexpr std::array<InputBox, calc::kSizingFieldCount> kInputs = {{
     {calc::SizingField::TotalPower, BoxRow("Text1", "Label3", "Label5")},
@@ -49,12 +50,12 @@ constexpr bool InputsFollowTheFields() {
 }
 static_assert(InputsFollowTheFields(), "kInputs lists the boxes in calc::SizingField order");
 
-inline constexpr BoxSpec kPanelResult = BoxRow("Text7", "Label17", "Label18");
-inline constexpr BoxSpec kBatteryResult = BoxRow("Text8", "Label19", "Label20");
+inline constexpr BoxDescription kPanelResult = BoxRow("Text7", "Label17", "Label18");
+inline constexpr BoxDescription kBatteryResult = BoxRow("Text8", "Label19", "Label20");
 
 // The eight boxes in the order of the form: the inputs, then the two results.
 inline constexpr auto kBoxes = [] {
-  std::array<BoxSpec, kInputs.size() + 2> boxes{};
+  std::array<BoxDescription, kInputs.size() + 2> boxes{};
   for (std::size_t i = 0; i < kInputs.size(); ++i) boxes[i] = kInputs[i].names;
   boxes[kInputs.size()] = kPanelResult;
   boxes[kInputs.size() + 1] = kBatteryResult;
@@ -62,7 +63,7 @@ inline constexpr auto kBoxes = [] {
 }();
 
 constexpr bool EverySpokenUnitHeard() {
-  for (const BoxSpec& box : kBoxes) {
+  for (const BoxDescription& box : kBoxes) {
     if (box.CaptionHidesSpokenUnit()) return false;
   }
   return true;

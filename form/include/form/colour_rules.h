@@ -17,14 +17,14 @@ namespace form {
 
 // Text of 18 pt, or of 14 pt in bold, is large and needs 3:1; other text
 // 4.5:1, or more where the control asks for more.
-constexpr double NeededContrast(const ControlSpec& control) {
+constexpr double NeededContrast(const ControlDescription& control) {
   const bool large = control.font.points >= 18 || (control.font.bold && control.font.points >= 14);
   return std::max(control.contrast, large ? kLargeTextContrast : kTextContrast);
 }
 
 // Whether a control's own fixed foreground stands out enough from the
 // background it is drawn on.
-inline bool ShowsFixedColour(const ControlSpec& control, std::uint32_t background) {
+inline bool ShowsFixedColour(const ControlDescription& control, std::uint32_t background) {
   return control.foreground.source == Colour::Source::Rgb &&
          ContrastRatio(control.foreground.rgb, background) >= NeededContrast(control);
 }
@@ -39,7 +39,7 @@ constexpr bool HasHue(std::uint32_t rgb) {
 // colour where that stands out, the nearest colour of its hue that does
 // where it has one, otherwise its role (or the default where it has no
 // fixed colour).
-inline Colour ShownForeground(const ControlSpec& control, std::uint32_t background) {
+inline Colour ShownForeground(const ControlDescription& control, std::uint32_t background) {
   const Colour& own = control.foreground;
   if (own.source != Colour::Source::Rgb) return own;
   if (ShowsFixedColour(control, background)) return own;

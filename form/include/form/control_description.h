@@ -55,7 +55,7 @@ struct Rect {
   int left, top, width, height;  // twips, relative to the client area
 };
 
-struct ControlSpec {
+struct ControlDescription {
   std::string_view name;
   Kind kind;
   Rect twips;

@@ -15,7 +15,7 @@
 namespace form {
 
 // Stacking order, front first.
-inline constexpr ControlSpec kControls[] = {
+inline constexpr ControlDescription kControls[] = {
     // Only the banner's border strip shows its fill.
     {"Picture1",
      Kind::Picture,
@@ -99,7 +99,7 @@ constexpr bool Overlap(const Rect& a, const Rect& b) {
 }
 constexpr bool LaidOutInTheWindow() {
   for (std::size_t i = 0; i < kControlCount; ++i) {
-    const ControlSpec& c = kControls[i];
+    const ControlDescription& c = kControls[i];
     if (c.twips.top < 0 || c.twips.top + c.twips.height > kClientHeightTwips) return false;
     const bool window = c.kind == Kind::TextBox || c.kind == Kind::Button;
     for (std::size_t j = 0; window && j < i; ++j) {
@@ -116,7 +116,7 @@ static_assert(LaidOutInTheWindow(), "a control leaves the window or overlaps a b
 // holds, with the kind it has there, so a misspelt name fails to compile.
 struct ControlId {
   std::size_t row;
-  constexpr const ControlSpec& control() const { return kControls[row]; }
+  constexpr const ControlDescription& control() const { return kControls[row]; }
   friend constexpr bool operator==(ControlId, ControlId) = default;
 };
 consteval ControlId Id(std::string_view name, Kind kind) {

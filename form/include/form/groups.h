@@ -12,7 +12,7 @@
 
 namespace form {
 
-struct GroupSpec {
+struct GroupDescription {
   ControlId frame, heading;
   std::array<std::size_t, 3> boxes{};  // places in kBoxes; the first `count` count
   std::size_t count = 0;
@@ -25,7 +25,7 @@ struct GroupSpec {
   }
 };
 
-inline constexpr std::array<GroupSpec, 4> kGroups = {{
+inline constexpr std::array<GroupDescription, 4> kGroups = {{
     {Id("Shape1", Kind::Frame), Id("Label2", Kind::Label), {0, 1}, 2},
     {Id("Shape2", Kind::Frame), Id("Label9", Kind::Label), {2}, 1},
     {Id("Shape3", Kind::Frame), Id("Label16", Kind::Label), {3, 4, 5}, 3},
@@ -33,8 +33,8 @@ inline constexpr std::array<GroupSpec, 4> kGroups = {{
 }};
 
 // The group of the box at `box` in kBoxes; every box has one.
-constexpr const GroupSpec& GroupOf(std::size_t box) {
-  for (const GroupSpec& group : kGroups) {
+constexpr const GroupDescription& GroupOf(std::size_t box) {
+  for (const GroupDescription& group : kGroups) {
     if (group.Holds(box)) return group;
   }
   throw "a box outside every group";
@@ -48,7 +48,7 @@ constexpr bool GroupsFollowTheFrames() {
            inner.left + inner.width <= outer.left + outer.width &&
            inner.top + inner.height <= outer.top + outer.height;
   };
-  for (const GroupSpec& group : kGroups) {
+  for (const GroupDescription& group : kGroups) {
     const Rect frame = group.frame.control().twips, heading = group.heading.control().twips;
     if (!(heading.top < frame.top && frame.top < heading.top + heading.height)) return false;
     for (std::size_t box = 0; box < kBoxes.size(); ++box) {
@@ -57,7 +57,7 @@ constexpr bool GroupsFollowTheFrames() {
   }
   for (std::size_t box = 0; box < kBoxes.size(); ++box) {
     std::size_t holders = 0;
-    for (const GroupSpec& group : kGroups) holders += group.Holds(box) ? 1 : 0;
+    for (const GroupDescription& group : kGroups) holders += group.Holds(box) ? 1 : 0;
     if (holders != 1) return false;
   }
   return true;

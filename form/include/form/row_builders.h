@@ -36,39 +36,41 @@ inline constexpr Colour kLabelText = Colour::FromRole(Role::WindowText);
 // would not stand out from the label's fill.
 constexpr Colour Fixed(std::uint32_t rgb) { return Colour::Fixed(rgb, Role::WindowText); }
 
-constexpr ControlSpec Label(std::string_view name, Rect at, std::string_view text, Font font) {
+constexpr ControlDescription Label(std::string_view name, Rect at, std::string_view text,
+                                   Font font) {
   return {name, Kind::Label, at, text, font, kLabelText, kLabelFill};
 }
-constexpr ControlSpec Box(std::string_view name, int left, int top, int width) {
+constexpr ControlDescription Box(std::string_view name, int left, int top, int width) {
   return {name, Kind::TextBox, {left, top, width, 375}, "", kBoxFont, {}, {}};
 }
-constexpr ControlSpec Button(std::string_view name, int left, std::string_view text, Font font) {
+constexpr ControlDescription Button(std::string_view name, int left, std::string_view text,
+                                    Font font) {
   return {name, Kind::Button, {left, kButtonsTop, 1695, 375}, text, font, {}, {}};
 }
 // A frame's line is drawn in the labels' text colour, so it stands out from
 // the window as much as their words do.
-constexpr ControlSpec Frame(std::string_view name, Section section) {
+constexpr ControlDescription Frame(std::string_view name, Section section) {
   return {name,       Kind::Frame, {120, section.top, 8655, section.height}, "", kDefaultFont,
           kLabelText, {}};
 }
-constexpr ControlSpec Centred(ControlSpec c) {
+constexpr ControlDescription Centred(ControlDescription c) {
   c.align = Align::Centre;
   return c;
 }
-constexpr ControlSpec Coloured(ControlSpec c, Colour foreground) {
+constexpr ControlDescription Coloured(ControlDescription c, Colour foreground) {
   c.foreground = foreground;
   return c;
 }
 // Large bold text, which needs less contrast than text of ordinary size.
-constexpr ControlSpec NeedsLargeTextContrast(ControlSpec c) {
+constexpr ControlDescription NeedsLargeTextContrast(ControlDescription c) {
   c.contrast = kLargeTextContrast;
   return c;
 }
-constexpr ControlSpec AutoSized(ControlSpec c) {
+constexpr ControlDescription AutoSized(ControlDescription c) {
   c.autoSize = true;
   return c;
 }
-constexpr ControlSpec Draggable(ControlSpec c) {
+constexpr ControlDescription Draggable(ControlDescription c) {
   c.draggable = true;
   return c;
 }

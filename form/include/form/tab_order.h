@@ -14,7 +14,7 @@ namespace form {
 inline constexpr auto kTabOrder = [] {
   std::array<ControlId, kBoxes.size() + 3> order{};
   std::size_t n = 0;
-  for (const BoxSpec& box : kBoxes) order[n++] = box.box;
+  for (const BoxDescription& box : kBoxes) order[n++] = box.box;
   for (const ControlId id : {kOkButton, kClearButton, kBanner}) order[n++] = id;
   return order;
 }();

@@ -37,14 +37,14 @@ class Form1 : public QWidget {
 
  private:
   Form1Controls build();
-  QWidget* create(const form::ControlSpec& control);
+  QWidget* create(const form::ControlDescription& control);
   void apply(const form::Command& command);
   void reportFault(const QString& message);
   // Fixed colours and the boxes' outlines that the current scheme allows.
   void followColourScheme();
 
   // Filled as the controls are made, since palette changes arrive meanwhile.
-  std::vector<std::pair<QWidget*, const form::ControlSpec*>> fixedColours_;
+  std::vector<std::pair<QWidget*, const form::ControlDescription*>> fixedColours_;
   std::vector<QWidget*> outlined_;
   const Form1Controls controls_;
   QMessageBox* faultReport_ = nullptr;  // made at the first fault

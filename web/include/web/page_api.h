@@ -29,10 +29,10 @@ std::string_view ChangeName(form::Change change);
 // builder applies (form::NeededContrast): the description's own need, and no
 // less than WCAG asks of text of its size (18 pt, or 14 pt bold, is large),
 // which is what browsers' checkers measure. The red note, 9 pt, needs 4.5:1.
-double NeededContrast(const form::ControlSpec& control);
+double NeededContrast(const form::ControlDescription& control);
 // Whether a label keeps its fixed colour on a background of 0xRRGGBB; where
 // it does not, the nearest colour of its hue or its fallback role takes its
 // place (form::ShownForeground, which the page's script asks the module for).
-bool ShowsFixedColourOnPage(const form::ControlSpec& control, std::uint32_t background);
+bool ShowsFixedColourOnPage(const form::ControlDescription& control, std::uint32_t background);
 
 }  // namespace web

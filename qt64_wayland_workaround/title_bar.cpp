@@ -1,4 +1,4 @@
-#include "app/wayland_decorations.h"
+#include "qt64_wayland_workaround/title_bar.h"
 
 #include <QLibraryInfo>
 #include <QLoggingCategory>
@@ -11,9 +11,11 @@
 
 #include <array>
 #include <string>
+
+#include "module_names.h"
 #endif
 
-namespace app {
+namespace qt64wayland {
 namespace {
 
 #if defined(QUILORA_SHM_BUFFER_INTEGRATION)
@@ -40,10 +42,9 @@ void* LoadWaylandModule() {
 
 }  // namespace
 
-void ChooseWaylandTitleBar(const DisplayCheck& check) {
+void ChooseWaylandTitleBar(bool compositorDrawsTitleBars) {
 #if defined(QUILORA_SHM_BUFFER_INTEGRATION)
-  if (!check.wayland) return;
-  if (check.compositorDrawsTitleBars) {
+  if (compositorDrawsTitleBars) {
     qCInfo(lcWayland, "the compositor offers to draw title bars: Qt draws none");
     setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 0);
   }
@@ -71,8 +72,8 @@ void ChooseWaylandTitleBar(const DisplayCheck& check) {
   setenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", kShmBufferIntegration, 0);
   qCInfo(lcWayland, "the shared-memory buffer integration (%s)", kShmBufferIntegration);
 #else
-  (void)check;
+  (void)compositorDrawsTitleBars;
 #endif
 }
 
-}  // namespace app
+}  // namespace qt64wayland

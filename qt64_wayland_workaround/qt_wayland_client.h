@@ -1,14 +1,13 @@
 // The two classes of Qt 6.4's Wayland client library that a client buffer
-// integration plugin derives from. Debian packages no private headers of
+// integration plugin derives from. Debian ships no private headers of
 // QtWaylandClient, so they are declared here from Qt 6.4's own
 // qwaylandclientbufferintegration_p.h and
-// qwaylandclientbufferintegrationplugin_p.h (qtwayland's src/client/hardwareintegration),
-// as the library exports them: the virtual functions in the order of its
-// vtables. tests/qt_wayland_vtables.py holds them against the installed
-// libQt6WaylandClient.so.6 slot by slot (ctest -R qt_wayland_vtables, or
-// by hand: qt_wayland_vtables.py LIBRARY PROBE_MODULE), so a Qt update that
-// moves them fails it. Other Qt versions may differ, so the program selects
-// the plugin only when it runs on the Qt it was built with.
+// qwaylandclientbufferintegrationplugin_p.h (qtwayland's
+// src/client/hardwareintegration), as the library exports them: the virtual
+// functions in the order of its vtables. The test qt_wayland_vtables holds
+// them against the installed library (CMakeLists.txt here says how to run
+// it by hand). Other Qt versions may differ, so the program selects the
+// plugin only when it runs on the Qt it was built with.
 #pragma once
 
 #include <QObject>

@@ -1,9 +1,9 @@
 // A class derived from each class that the program declares of Qt's Wayland
 // client library, overriding only what the declarations make pure: built
 // as a module of its own, its vtables show where the declarations put each
-// virtual function, for qt_wayland_vtables.py to hold against the library's.
+// virtual function, for check_vtables.py to hold against the library's.
 // It is never loaded.
-#include "app/qt_wayland_client.h"
+#include "qt_wayland_client.h"
 
 class ProbeIntegration final : public QtWaylandClient::QWaylandClientBufferIntegration {
  public:

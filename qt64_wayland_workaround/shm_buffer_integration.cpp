@@ -1,4 +1,6 @@
-#include "app/shm_buffer_integration.h"
+#include "shm_buffer_integration.h"
+
+#include "module_names.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ class ShmBufferIntegration final : public QtWaylandClient::QWaylandClientBufferI
 
 QtWaylandClient::QWaylandClientBufferIntegration* ShmBufferIntegrationPlugin::create(
     const QString& key, const QStringList&) {
-  return key == QLatin1String("quilora-shm") ? new ShmBufferIntegration : nullptr;
+  return key == QLatin1String(qt64wayland::kShmBufferIntegration) ? new ShmBufferIntegration
+                                                                  : nullptr;
 }
 
 // What moc makes of the class, compiled as a static plugin.

@@ -6,7 +6,7 @@
 // is loaded; this one loads nothing. It is a static plugin in a module of
 // the program's own (quilora-wayland.so), which the program loads and
 // registers only when it opens its window on Wayland, so that on X11 Qt's
-// Wayland client library stays unloaded: app::ChooseWaylandTitleBar().
+// Wayland client library stays unloaded: qt64wayland::ChooseWaylandTitleBar().
 #pragma once
 
 #include <QtPlugin>
@@ -14,7 +14,7 @@
 // The module's one entry: registers the plugin with Qt as a static one.
 extern "C" Q_DECL_EXPORT void quilora_register_shm_buffer_integration();
 
-#include "app/qt_wayland_client.h"
+#include "qt_wayland_client.h"
 
 // Outside any namespace: Q_IMPORT_PLUGIN names it by its bare name.
 class ShmBufferIntegrationPlugin : public QtWaylandClient::QWaylandClientBufferIntegrationPlugin {

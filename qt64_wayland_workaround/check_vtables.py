@@ -2,9 +2,9 @@
 """Checks the hand-declared classes of Qt's Wayland client library against
 the installed library, slot by slot of their vtables.
 
-    qt_wayland_vtables.py LIBRARY PROBE
+    check_vtables.py LIBRARY PROBE [DERIVED_LIBRARY]
 
-PROBE is a module built from the declarations alone (qt_wayland_vtable_probe.cpp):
+PROBE is a module built from the declarations alone (vtable_probe.cpp):
 a class derived from each declared class, overriding only what the
 declarations make pure. Each vtable of the probe must be as long as the
 library's vtable of the class it derives from, and slot by slot hold the
@@ -15,7 +15,14 @@ defines those inline), a destructor where the library has one (or nothing,
 as an abstract class may), and the probe's own function where the library's
 slot is pure. A virtual function left out or added fails it, and one moved
 past a pure one or an exported one, or declared with other parameters than
-an exported one; two of the unnamed defaults swapped it cannot tell apart.
+an exported one.
+
+The library's vtable names neither its pure functions nor the defaults it
+defines inline, so two of those swapped would pass the above. DERIVED_LIBRARY
+(Qt's EGL buffer integration, libQt6WaylandEglClientHwIntegration.so.6)
+exports a class derived from the integration that overrides every slot, and
+so names each: slot by slot, the probe's function must have the name,
+parameters and constness of that class's.
 Reads the files with readelf and c++filt.
 """
 import re
@@ -28,6 +35,11 @@ CLASSES = {
     "_ZTVN15QtWaylandClient37QWaylandClientBufferIntegrationPluginE": "_ZTV11ProbePlugin",
 }
 PROBE_CLASSES = ("ProbeIntegration::", "ProbePlugin::")
+# A class of Qt's own derived from a declared class, in DERIVED_LIBRARY.
+DERIVED = {
+    "_ZTVN15QtWaylandClient31QWaylandClientBufferIntegrationE":
+    "_ZTVN15QtWaylandClient34QWaylandEglClientBufferIntegrationE",
+}
 POINTER = 8
 NOTHING = "(nothing)"
 
@@ -86,8 +98,17 @@ def table(path, vtable):
     return size, [placed.get(address + at, NOTHING) for at in range(2 * POINTER, size, POINTER)]
 
 
+def unqualified(function):
+    """isValid() const, of QtWaylandClient::QWaylandClientBufferIntegration::isValid() const;
+    every destructor is one."""
+    head, paren, rest = function.partition("(")
+    name = head.rsplit("::", 1)[-1]
+    return "~" if name.startswith("~") else name + paren + rest
+
+
 def main():
     library, probe = sys.argv[1], sys.argv[2]
+    derived_library = sys.argv[3] if len(sys.argv) > 3 else None
     failures = 0
     for declared, derived in CLASSES.items():
         size, theirs = table(library, declared)
@@ -113,6 +134,18 @@ def main():
                 good = their == our
             print(f"{'ok  ' if good else 'FAIL'} slot {slot}: library {t}; declared {o}")
             failures += not good
+        if derived_library and declared in DERIVED:
+            qt_size, qts = table(derived_library, DERIVED[declared])
+            qt_names = demangled(qts)
+            if qt_size != probe_size:
+                print(f"FAIL the declared class's vtable is {probe_size} bytes, Qt's derived "
+                      f"class's {qt_size}")
+                failures += 1
+            for slot, (qt, our) in enumerate(zip(qts, ours)):
+                good = unqualified(qt_names[qt]) == unqualified(names[our])
+                print(f"{'ok  ' if good else 'FAIL'} slot {slot}: Qt's derived class "
+                      f"{qt_names[qt]}; declared {names[our]}")
+                failures += not good
     sys.exit(1 if failures else 0)
 
 
