@@ -37,15 +37,16 @@ Command Ok(BoxTexts texts) {
     done.report = FaultMessage(outcome);
     // One report; a misread box often explains the fault above it.
     if (!misread.empty()) *done.report += "\n\n" + misread;
-  } else if (!misread.empty()) {
-    done.report = misread;
-  } else {
-    const auto said = [](const BoxDescription& box, const std::string& result) {
-      return std::string(box.Caption()) + ' ' + result + ' ' + std::string(box.Unit());
-    };
-    done.announcement = said(kBoxes[kPanelBox], *outcome.VovovPanelText) + ", " +
-                        said(kBoxes[kBatteryBox], *outcome.BatteryCapacityText);
+    return done;
   }
+  const auto said = [](const BoxDescription& box, const std::string& result) {
+    return std::string(box.Caption()) + ' ' + result + ' ' + std::string(box.Unit());
+  };
+  done.announcement = said(kBoxes[kPanelBox], *outcome.VovovPanelText) + ", " +
+                      said(kBoxes[kBatteryBox], *outcome.BatteryCapacityText);
+  // The results stand, as the rules give them; the report says which of
+  // them come from a box read otherwise than it was meant.
+  if (!misread.empty()) done.report = misread;
   return done;
 }
 

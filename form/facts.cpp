@@ -28,6 +28,13 @@ std::string GroupedReport() {
   return form::Ok(texts).report.value_or("");
 }
 
+// "1,5" in Working Time/day reads 1 and fails nothing.
+form::Command DecimalComma() {
+  const std::array<std::string_view, form::kBoxes.size()> texts = {"100", "1,5", "5", "12",
+                                                                   "3",   "50",  "",  ""};
+  return form::Ok(texts);
+}
+
 std::vector<Fact> Facts() {
   const auto twipsToPixels = [](int twips) {
     return std::to_string(form::TwipsToPixels(twips, form::kLogicalDpi));
@@ -48,6 +55,8 @@ std::vector<Fact> Facts() {
                            std::array<std::string_view, calc::kSizingFieldCount>{}))},
       // What OK reports with "1,000" in Total Power and every other box empty.
       {"GROUPED_REPORT", GroupedReport()},
+      // What OK reports for the road example with "1,5" in Working Time/day.
+      {"COMMA_REPORT", DecimalComma().report.value_or("")},
       {"CLIENT_WIDTH", twipsToPixels(form::kClientWidthTwips)},
       {"CLIENT_HEIGHT", twipsToPixels(form::kClientHeightTwips)},
       {"OK", std::string(form::kOkButton.control().text)},

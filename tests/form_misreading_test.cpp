@@ -126,8 +126,9 @@ TEST(MisreadingMessage, NamesEachBoxInTheOrderOfTheForm) {
             "Battery DOD holds 50,5 and was read as 50: a comma ends a number; type 50.5.");
 }
 
-// After OK: the results as the rules give them, then the message as the
-// report; with a fault the two are one report, the fault first.
+// After OK: the results as the rules give them, told to screen readers,
+// then the message as the report; with a fault the two are one report, the
+// fault first, and nothing is told before it.
 TEST(Ok, ReportsWhatWasMisread) {
   const std::array<std::string_view, form::kBoxes.size()> misread = {"100", "1,5", "5", "12",
                                                                      "3",   "50",  "",  ""};
@@ -135,7 +136,8 @@ TEST(Ok, ReportsWhatWasMisread) {
   ASSERT_TRUE(done.report);
   EXPECT_EQ(*done.report,
             "Working Time/day holds 1,5 and was read as 1: a comma ends a number; type 1.5.");
-  EXPECT_FALSE(done.announcement);  // the report is read instead
+  // Heard before the report: the figures the boxes now show.
+  EXPECT_EQ(done.announcement, "Vovov Panel 37.7 W, Battery Capacity 66.6666666666667 AH");
   EXPECT_NE(std::find(done.changes.begin(), done.changes.end(),
                       form::BoxChange{form::kPanelBox, form::Change::SetText, "37.7"}),
             done.changes.end());
@@ -149,6 +151,7 @@ TEST(Ok, ReportsWhatWasMisread) {
   EXPECT_EQ(*failed.report, form::FaultMessage(calc::Calculate(inputs)) +
                                 "\n\nBattery Voltage holds \u0661\u0662 and was read as 0: only "
                                 "the digits 0 to 9 are read; type 12.");
+  EXPECT_FALSE(failed.announcement);  // nothing computed to tell: the report is all
 
   const std::array<std::string_view, form::kBoxes.size()> plain = {"100", "5 h",  "5", "12V",
                                                                    "3",   "50 %", "",  ""};

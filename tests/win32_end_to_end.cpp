@@ -4,6 +4,11 @@
 // the fault cases, reads the results and the fault report, and reads the
 // executable's version record and icons.
 //   win32_end_to_end [--densities 96,144] path\to\quilora.exe
+//   win32_end_to_end --starts path\to\quilora.exe
+//   win32_end_to_end --screen [--densities 96,144] path\to\quilora.exe
+// --starts: an installed copy starts, calculates and closes; --screen: on
+// the screen Wine's virtual desktop makes, at each density (96, 120, 144
+// and 192 unless given).
 #include <oleacc.h>
 #include <windows.h>
 // After windows.h.
@@ -21,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "calc/sizing.h"
@@ -210,9 +216,7 @@ Program Start(const std::wstring& exe) {
   return p;
 }
 
-HWND Child(const Program& p, form::ControlId id) {
-  return GetDlgItem(p.form, win32ui::ControlIdOf(id));
-}
+HWND Child(const Program& p, form::ControlId id) { return win32ui::ControlWindow(p.form, id); }
 
 HWND Focus(const Program& p) {
   GUITHREADINFO info{};
@@ -223,7 +227,7 @@ HWND Focus(const Program& p) {
 
 std::string NameOf(const Program& p, HWND window) {
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
-    if (window && GetDlgItem(p.form, win32ui::kFirstControlId + static_cast<int>(row)) == window) {
+    if (window && win32ui::ControlWindow(p.form, form::ControlId{row}) == window) {
       return std::string(form::kControls[row].name);
     }
   }
@@ -268,7 +272,7 @@ void CheckFrame(const Program& p, UINT dpi) {
       continue;
     }
     ++windows;
-    HWND child = GetDlgItem(p.form, win32ui::kFirstControlId + static_cast<int>(row));
+    HWND child = win32ui::ControlWindow(p.form, form::ControlId{row});
     RECT at{};
     GetWindowRect(child, &at);
     MapWindowPoints(HWND_DESKTOP, p.form, reinterpret_cast<POINT*>(&at), 2);
@@ -379,6 +383,105 @@ void CheckBoxes(const Program& p) {
   Check(buttonType(form::kOkButton) == BS_PUSHBUTTON &&
             buttonType(form::kClearButton) == BS_PUSHBUTTON,
         "neither button is the default button while a box has the focus");
+}
+
+// An object's role and name as screen readers get them, "(none)" where it
+// has none.
+std::pair<long, std::string> RoleAndName(IAccessible* object) {
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT role;
+  VariantInit(&role);
+  const bool hasRole = SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4;
+  BSTR text = nullptr;
+  std::string name = SUCCEEDED(object->get_accName(self, &text)) && text ? Narrow(text) : "(none)";
+  SysFreeString(text);
+  return {hasRole ? role.lVal : -1, name};
+}
+
+// Each section is a group for screen readers, holding its boxes: a group
+// box of the window named by the section's heading, the parent of exactly
+// its boxes, over its frame, and nowhere else: the labels inside the frame
+// stay the window's, under the mouse too.
+void CheckGroups(const Program& p, UINT dpi) {
+  const int d = static_cast<int>(dpi);
+  const auto pixels = [d](const form::Rect& r) {
+    return RECT{form::TwipsToPixels(r.left, d), form::TwipsToPixels(r.top, d),
+                form::TwipsToPixels(r.left, d) + form::TwipsToPixels(r.width, d),
+                form::TwipsToPixels(r.top, d) + form::TwipsToPixels(r.height, d)};
+  };
+  for (const form::GroupDescription& group : form::kGroups) {
+    const std::string name(group.Name());
+    HWND window = Child(p, group.frame);
+    wchar_t kind[32] = {};
+    if (window) GetClassNameW(window, kind, 32);
+    const auto style = window ? static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)) : 0;
+    Check(window && GetParent(window) == p.form && _wcsicmp(kind, WC_BUTTONW) == 0 &&
+              (style & BS_TYPEMASK) == BS_GROUPBOX && TextOf(window) == name,
+          name + ": a group box of the window, named so");
+    if (!window) continue;
+    std::string held, holds;
+    for (std::size_t box = 0; box < form::kBoxes.size(); ++box) {
+      const std::string boxName(form::kBoxes[box].box.control().name);
+      if (GetParent(Child(p, form::kBoxes[box].box)) == window) held += " " + boxName;
+      if (group.Holds(box)) holds += " " + boxName;
+    }
+    Check(held == holds, name + " holds" + holds + ":" + held);
+    RECT at{}, frame = pixels(group.frame.control().twips), both{};
+    GetWindowRect(window, &at);
+    MapWindowPoints(HWND_DESKTOP, p.form, reinterpret_cast<POINT*>(&at), 2);
+    Check(UnionRect(&both, &at, &frame) && EqualRect(&both, &at),
+          name + " lies over its frame " + RectText(frame) + ": " + RectText(at));
+    for (std::size_t row = 0; row < form::kControlCount; ++row) {
+      const form::ControlDescription& label = form::kControls[row];
+      const RECT on = pixels(label.twips);
+      RECT inside{};
+      if (label.kind != form::Kind::Label || !IntersectRect(&inside, &on, &at)) continue;
+      POINT middle{(inside.left + inside.right) / 2, (inside.top + inside.bottom) / 2};
+      ClientToScreen(p.form, &middle);
+      Check(WindowFromPoint(middle) == p.form,
+            name + ": " + std::string(label.name) + " under the mouse is the window's");
+    }
+
+    // What oleacc makes of it: a grouping named so, the parent of each of
+    // its boxes' window objects.
+    IAccessible* object = nullptr;
+    std::pair<long, std::string> read{-1, "(no object)"};
+    if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                             IID_IAccessible, reinterpret_cast<void**>(&object)))) {
+      read = RoleAndName(object);
+      object->Release();
+    }
+    Check(read.second == name, name + " is read by that name: \"" + read.second + "\"");
+    CheckBeyondWine(read.first == ROLE_SYSTEM_GROUPING,
+                    name + " is read as a grouping: role " + std::to_string(read.first),
+                    "oleacc gives a group box the client role");
+    for (std::size_t i = 0; i < group.count; ++i) {
+      const form::ControlId box = form::kBoxes[group.boxes[i]].box;
+      std::pair<long, std::string> parent{-1, "(no window object)"};
+      if (SUCCEEDED(AccessibleObjectFromWindow(Child(p, box), static_cast<DWORD>(OBJID_WINDOW),
+                                               IID_IAccessible,
+                                               reinterpret_cast<void**>(&object)))) {
+        IDispatch* up = nullptr;
+        parent.second = "(no parent)";
+        if (SUCCEEDED(object->get_accParent(&up)) && up) {
+          IAccessible* holder = nullptr;
+          if (SUCCEEDED(up->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&holder)))) {
+            parent = RoleAndName(holder);
+            holder->Release();
+          }
+          up->Release();
+        }
+        object->Release();
+      }
+      CheckBeyondWine(parent == std::pair<long, std::string>{ROLE_SYSTEM_GROUPING, name},
+                      std::string(box.control().name) + "'s parent object is " + name + ": role " +
+                          std::to_string(parent.first) + ", \"" + parent.second + "\"",
+                      "oleacc's window object has no parent");
+    }
+  }
 }
 
 // Screen readers' name and description of each box (dynamic annotation).
@@ -501,27 +604,50 @@ void CheckFaults(const Program& p) {
     std::array<std::string_view, form::kBoxes.size()> boxes{};
     std::copy(f.in.begin(), f.in.end(), boxes.begin());
     boxes[form::kBatteryBox] = "earlier";
-    const std::string expected = form::Ok(boxes).report.value_or("");
+    const form::Command done = form::Ok(boxes);
+    const std::string expected = done.report.value_or("");
+    // Results that stand beside the report are heard first, as it opens.
+    const std::string heard = done.announcement ? *done.announcement + "\n\n" + expected : expected;
     // The report is modal: OK's click returns only when it is dismissed.
     PostMessageW(ok, BM_CLICK, 0, 0);
     HWND report = nullptr;
+    std::string shown;
+    const auto textOf = [](HWND box) {
+      std::string found;
+      for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t kind[32] = {};
+        GetClassNameW(c, kind, 32);
+        if (std::wstring_view(kind) == L"Static" && GetWindowTextLengthW(c) > 0) found = TextOf(c);
+      }
+      return found;
+    };
+    // The box can be found as soon as it is made, before its text is in it.
     WaitFor([&] {
       report = FindWindowW(L"#32770", title.c_str());
-      return report != nullptr && GetWindow(report, GW_OWNER) == p.form;
+      shown = report ? textOf(report) : "";
+      return report != nullptr && GetWindow(report, GW_OWNER) == p.form && !shown.empty();
     });
     Check(report != nullptr, std::string(f.name) + ": a message box titled \"" +
                                  std::string(form::kFaultTitle) + "\" owned by the window");
     if (!report) continue;
-    std::string shown;
-    for (HWND c = GetWindow(report, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      wchar_t kind[32] = {};
-      GetClassNameW(c, kind, 32);
-      if (std::wstring_view(kind) == L"Static" && GetWindowTextLengthW(c) > 0) shown = TextOf(c);
-    }
     std::string printable = shown;
     for (char& c : printable) c = c == '\n' ? '/' : c;
     Check(!expected.empty() && shown == expected,
           std::string(f.name) + ": reads \"" + printable + "\"");
+    IAccessible* text = nullptr;
+    std::string read = "(no object)";
+    if (SUCCEEDED(AccessibleObjectFromWindow(GetDlgItem(report, 0xFFFF),
+                                             static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                             reinterpret_cast<void**>(&text)))) {
+      read = RoleAndName(text).second;
+      text->Release();
+    }
+    for (char& c : read) c = c == '\n' ? '/' : c;
+    std::string told = heard;
+    for (char& c : told) c = c == '\n' ? '/' : c;
+    CheckBeyondWine(read == told,
+                    std::string(f.name) + ": heard as \"" + told + "\": \"" + read + "\"",
+                    "oleacc's SetHwndPropStr is a stub");
     Check(!IsWindowEnabled(p.form), std::string(f.name) + ": the window waits for the report");
     PostMessageW(report, WM_COMMAND, IDOK, 0);
     Check(WaitFor([&] { return !IsWindow(report) && IsWindowEnabled(p.form); }),
@@ -941,14 +1067,23 @@ std::vector<Ink> CaptionInk(const Picture& picture, UINT dpi) {
 
 // On a screen of the virtual desktop's size, at each density: the window
 // lies in the work area, scrolls where the form does not fit it, brings each
-// control that Tab reaches into view, and shows every caption whole.
-void CheckScreen(const std::wstring& exe) {
+// control that Tab reaches into view, and shows every caption whole. The
+// captions are measured at 96 DPI, first, whichever densities are checked.
+void CheckScreen(const std::wstring& exe, const std::vector<UINT>& densities) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const std::string screen = std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
                              std::to_string(GetSystemMetrics(SM_CYSCREEN));
   std::vector<Ink> measure;
-  for (const UINT dpi : {96u, 120u, 144u, 192u}) {
+  if (densities.front() != 96) {
+    std::printf("-- the captions measured at 96 DPI\n");
+    SetScreenDpi(96);
+    Program p = Start(exe);
+    Check(p.form != nullptr, screen + " at 96 DPI: finds the window to measure the captions");
+    if (p.form) measure = CaptionInk(CaptureForm(p, 96), 96);
+    Stop(p);
+  }
+  for (const UINT dpi : densities) {
     const std::string cell = screen + " at " + std::to_string(dpi) + " DPI: ";
     std::printf("-- %s at %u DPI\n", screen.c_str(), dpi);
     SetScreenDpi(dpi);
@@ -1043,17 +1178,20 @@ void CheckStarts(const std::wstring& exe) {
 }
 
 int wmain(int argc, wchar_t** argv) {
-  const std::wstring_view mode = argc == 3 || argc == 4 ? argv[1] : L"";
+  const std::wstring_view mode = argc >= 3 && argc <= 5 ? argv[1] : L"";
   const bool startsOnly = mode == L"--starts" && argc == 3,
-             screenOnly = mode == L"--screen" && argc == 3,
-             densitiesGiven = mode == L"--densities" && argc == 4;
+             screenOnly =
+                 mode == L"--screen" &&
+                 (argc == 3 || (argc == 5 && std::wstring_view(argv[2]) == L"--densities")),
+             densitiesGiven = (mode == L"--densities" && argc == 4) || (screenOnly && argc == 5);
   // The densities of the whole run: everything at the first, the frame and
-  // the controls' places at the others.
-  std::vector<UINT> densities{96u, 192u};
+  // the controls' places at the others; on a screen, each in turn.
+  std::vector<UINT> densities =
+      screenOnly ? std::vector<UINT>{96u, 120u, 144u, 192u} : std::vector<UINT>{96u, 192u};
   if (densitiesGiven) {
     densities.clear();
     // A comma-separated list; anything else asks for the usage.
-    for (const wchar_t* at = argv[2]; *at;) {
+    for (const wchar_t* at = argv[argc - 2]; *at;) {
       wchar_t* end = nullptr;
       const unsigned long dpi = std::wcstoul(at, &end, 10);
       if (end == at || dpi < 96 || dpi > 480 || (*end && *end != L',')) {
@@ -1068,7 +1206,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr,
                  "usage: win32_end_to_end [--densities 96,144] path\\to\\quilora.exe\n"
                  "       win32_end_to_end --starts path\\to\\quilora.exe\n"
-                 "       win32_end_to_end --screen path\\to\\quilora.exe\n");
+                 "       win32_end_to_end --screen [--densities 96,144] path\\to\\quilora.exe\n");
     return 2;
   }
   // Coordinates in pixels, whatever density the program runs at.
@@ -1076,7 +1214,7 @@ int wmain(int argc, wchar_t** argv) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const std::wstring exe = argv[argc - 1];
   if (screenOnly) {
-    CheckScreen(exe);
+    CheckScreen(exe, densities);
     CoUninitialize();
     std::printf("%d failed\n", failures);
     return failures == 0 ? 0 : 1;
@@ -1097,6 +1235,7 @@ int wmain(int argc, wchar_t** argv) {
     Check(p.form != nullptr, "finds the window titled \"" + std::string(form::kTitle) + "\"");
     if (p.form) {
       CheckFrame(p, dpi);
+      CheckGroups(p, dpi);
       CheckBoxes(p);
       if (dpi == densities.front()) {
         CheckAccessibleNames(p);

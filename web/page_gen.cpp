@@ -301,20 +301,27 @@ std::string Html() {
        << "<link rel=\"icon\" href=\"quilora.svg\" type=\"image/svg+xml\">\n"
        << "<link rel=\"apple-touch-icon\" href=\"icon-256.png\">\n"
        << "<link rel=\"stylesheet\" href=\"style.css\">\n"
-       << "<link rel=\"preload\" href=\"quilora.wasm\" as=\"fetch\" type=\"application/wasm\" "
-          "crossorigin>\n"
        << "<script src=\"app.js\" defer></script>\n"
        << "</head>\n<body>\n<main id=\"Form1\">\n";
   for (std::size_t row : order) html << Element(row) << '\n';
+  // The report's results, for screen readers only: read as the report opens,
+  // they come before its words.
   html << "</main>\n"
        << "<span class=\"spacing-probe\" aria-hidden=\"true\">Mm Mm\nMm</span>\n"
        << "<div id=\"announcement\" class=\"unseen\" role=\"status\" aria-live=\"polite\"></div>\n"
        << "<dialog id=\"report\" role=\"alertdialog\" aria-modal=\"true\" "
-          "aria-labelledby=\"report-title\" aria-describedby=\"report-text\">\n"
+          "aria-labelledby=\"report-title\" aria-describedby=\"report-results report-text\">\n"
        << "<h2 id=\"report-title\">" << Escaped(form::kFaultTitle) << "</h2>\n"
+       << "<p id=\"report-results\" class=\"unseen\"></p>\n"
        << "<p id=\"report-text\"></p>\n"
        << "<button id=\"report-close\" type=\"button\">OK</button>\n"
-       << "</dialog>\n</body>\n</html>\n";
+       << "</dialog>\n"
+       // The module, which the site's build writes in as hexadecimal digits
+       // (site.cmake): it comes with the page itself, in the time the page's
+       // other files still take to start arriving, not a round trip after it.
+       // Inert: nothing shows or runs it but app.js.
+       << "<template id=\"module\">quilora.wasm</template>\n"
+       << "</body>\n</html>\n";
   return html.str();
 }
 

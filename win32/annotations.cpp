@@ -66,4 +66,17 @@ void ReaderAnnotations::Make(const std::array<HWND, form::kBoxes.size()>& boxes,
   name(banner, PROPID_ACC_NAME, form::kBannerName);
 }
 
+void ReaderAnnotations::Name(HWND window, std::string_view utf8) {
+  if (!services_) return;
+  const std::wstring text = Widen(utf8);
+  services_->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                            text.c_str());
+}
+
+void ReaderAnnotations::Forget(HWND window) {
+  if (!services_) return;
+  MSAAPROPID named = PROPID_ACC_NAME;
+  services_->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &named, 1);
+}
+
 }  // namespace win32ui

@@ -1,6 +1,7 @@
 // The names that screen readers read for windows that cannot tell them
 // themselves: each box's caption and unit (the captions are painted, not
-// windows) and the banner's name.
+// windows) and the banner's name; and the words of a report as they are to be
+// heard.
 #pragma once
 
 #ifndef NOMINMAX
@@ -9,6 +10,7 @@
 #include <windows.h>
 
 #include <array>
+#include <string_view>
 
 #include "form/boxes.h"
 #include "win32/handles.h"
@@ -29,6 +31,13 @@ class ReaderAnnotations {
   // the annotation service is missing, the boxes go unnamed: a reader still
   // reads their texts.
   void Make(const std::array<HWND, form::kBoxes.size()>& boxes, HWND banner);
+
+  // Screen readers read `window` as `utf8` instead of its own text, once
+  // Make has made the annotations (no reader has asked before: nothing to
+  // do), until Forget. A window that goes must be forgotten first: its
+  // handle may come back as another's.
+  void Name(HWND window, std::string_view utf8);
+  void Forget(HWND window);
 
  private:
   bool tried_ = false;

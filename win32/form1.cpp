@@ -11,6 +11,7 @@
 #include "form/window.h"
 #include "form_messages.h"
 #include "form_style.h"
+#include "groups.h"
 #include "label_drag.h"
 #include "painting.h"
 #include "picture.h"
@@ -46,7 +47,26 @@ DWORD LastError() {
   return error ? error : ERROR_CANNOT_MAKE;
 }
 
+struct ControlSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK FindControl(HWND child, LPARAM search) {
+  auto* s = reinterpret_cast<ControlSearch*>(search);
+  if (GetDlgCtrlID(child) != s->id) return TRUE;
+  s->found = child;
+  return FALSE;
+}
+
 }  // namespace
+
+HWND ControlWindow(HWND form, form::ControlId id) {
+  // Every descendant, the boxes inside the groups included.
+  ControlSearch search{ControlIdOf(id), nullptr};
+  EnumChildWindows(form, FindControl, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 Form1::Form1(HINSTANCE instance)
     : instance_(instance),
@@ -90,22 +110,39 @@ DWORD Form1::Build() {
   if (!window_) return LastError();
 
   // A form without one of its boxes or buttons cannot do its job: it does
-  // not start.
+  // not start. Each box is a child of its section's group.
+  std::array<HWND, form::kControlCount> parents;
+  parents.fill(window_);
+  for (std::size_t g = 0; g < form::kGroups.size(); ++g) {
+    groups_[g] = CreateGroup(window_, form::kGroups[g], instance_);
+    if (!groups_[g]) return LastError();
+    for (std::size_t i = 0; i < form::kGroups[g].count; ++i) {
+      parents[form::kBoxes[form::kGroups[g].boxes[i]].box.row] = groups_[g];
+    }
+  }
   std::array<HWND, form::kControlCount> made{};
   for (std::size_t row = 0; row < form::kControlCount; ++row) {
     const ControlDescription& control = form::kControls[row];
     if (control.kind == Kind::Label || control.kind == Kind::Frame) continue;  // painted
-    made[row] = CreateChild(control, row);
+    made[row] = CreateChild(control, row, parents[row]);
     if (!made[row]) return LastError();
   }
   controls_ = Form1Controls::From(made);
   toolTips_ = std::make_unique<ResultToolTips>(
       instance_, window_, std::array{controls_.vovovPanel, controls_.batteryCapacity});
 
-  // The dialog manager tabs through the children in their z-order. None of
-  // them overlap, so the z-order can be the tab order.
+  // The dialog manager tabs through the children in their z-order, into a
+  // group where the group stands. None of them overlap, so the z-order can
+  // be the tab order.
+  HWND lastHolder = nullptr;
   for (const form::ControlId id : form::kTabOrder) {
-    SetWindowPos(controls_[id], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    HWND holder = GetParent(controls_[id]);
+    if (holder != window_ && holder != lastHolder) {
+      SetWindowPos(holder, HWND_BOTTOM, 0, 0, 0, 0, kOrderOnly);
+    }
+    lastHolder = holder;
+    SetWindowPos(controls_[id], HWND_BOTTOM, 0, 0, 0, 0, kOrderOnly);
   }
 
   // A screen reader's first question to any of them makes the annotations;
@@ -117,7 +154,7 @@ DWORD Form1::Build() {
   return 0;
 }
 
-HWND Form1::CreateChild(const ControlDescription& control, std::size_t row) {
+HWND Form1::CreateChild(const ControlDescription& control, std::size_t row, HWND parent) {
   const wchar_t* windowClass = nullptr;
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   DWORD exStyle = 0;
@@ -141,7 +178,7 @@ HWND Form1::CreateChild(const ControlDescription& control, std::size_t row) {
   }
   const int id = kFirstControlId + static_cast<int>(row);
   HWND child =
-      CreateWindowExW(exStyle, windowClass, texts_[row].c_str(), style, 0, 0, 0, 0, window_,
+      CreateWindowExW(exStyle, windowClass, texts_[row].c_str(), style, 0, 0, 0, 0, parent,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   if (!child) return nullptr;
   if (control.kind == Kind::TextBox) {
@@ -282,7 +319,7 @@ void Form1::Ok() {
   std::array<std::string_view, form::kBoxes.size()> views;
   const auto boxes = controls_.boxes();
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    texts[i] = TextOf(boxes[i]);
+    texts[i] = BoxText(boxes[i]);
     views[i] = texts[i];
   }
   Apply(form::Ok(views));
@@ -311,12 +348,47 @@ void Form1::Apply(const form::Command& command) {
     }
   }
   applying_ = false;
-  if (command.report) ReportFault(*command.report);
+  if (command.report) ReportFault(*command.report, command.announcement.value_or(std::string()));
 }
 
-void Form1::ReportFault(const std::string& message) const {
+namespace {
+
+// The report opening on this thread, whose words screen readers are to hear
+// after what is told with it.
+struct OpeningReport {
+  ReaderAnnotations& annotations;
+  std::string heard;
+  HWND text = nullptr;  // the message box's text, once it is found
+};
+thread_local OpeningReport* opening = nullptr;
+
+LRESULT CALLBACK WatchReport(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && opening && !opening->text) {
+    // The message box's text is its static control 0xFFFF.
+    if (HWND text = GetDlgItem(reinterpret_cast<HWND>(wParam), 0xFFFF)) {
+      opening->text = text;
+      opening->annotations.Name(text, opening->heard);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+void Form1::ReportFault(const std::string& message, const std::string& told) const {
+  // What is told with a report (the results that stand) comes first, as the
+  // report opens: told apart, a reader would drop it for the report.
+  OpeningReport report{*annotations_, told + "\n\n" + message};
+  HHOOK hook = nullptr;
+  if (!told.empty()) {
+    opening = &report;
+    hook = SetWindowsHookExW(WH_CBT, WatchReport, nullptr, GetCurrentThreadId());
+  }
   MessageBoxW(window_, Widen(message).c_str(), Widen(form::kFaultTitle).c_str(),
               MB_OK | MB_ICONWARNING);
+  if (hook) UnhookWindowsHookEx(hook);
+  opening = nullptr;
+  if (report.text) annotations_->Forget(report.text);
 }
 
 }  // namespace win32ui

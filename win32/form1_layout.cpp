@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "form/window.h"
 #include "form_style.h"
+#include "groups.h"
 #include "label_drag.h"
 #include "layout.h"
 #include "scroll_view.h"
@@ -42,11 +43,17 @@ void Form1::Layout(UINT dpi) {
       }
       if (HWND child = controls_.all[row]) {
         const RECT& at = pixels_[row];
-        SetWindowPos(child, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        // A group puts its own boxes, in its own pixels (below).
+        if (GetParent(child) == window_) {
+          SetWindowPos(child, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[row]), FALSE);
       }
     }
+  }
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    PlaceGroup(groups_[g], form::kGroups[g], pixels_, controls_.all);
   }
   previousFonts.reset();
 

@@ -83,7 +83,7 @@ void ScrollView::ScrollTo(LONG x, LONG y) {
 }
 
 void ScrollView::ScrollIntoView(HWND child) {
-  if (!child || GetParent(child) != window_) return;
+  if (!child || !IsChild(window_, child)) return;
   RECT at;
   if (!GetWindowRect(child, &at)) return;
   // Where it lies in the whole form.

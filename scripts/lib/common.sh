@@ -9,6 +9,7 @@ QUILORA_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev libx11-dev libxcb1-dev qt6-wayland libwayland-dev
   qt6-wayland-dev qt6-base-private-dev
+  wayland-protocols libwayland-bin
   fonts-dejavu-core fonts-liberation
 )
 
@@ -17,7 +18,7 @@ QUILORA_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
   nlohmann-json3-dev
   xvfb xauth x11-utils x11-xserver-utils xdotool wmctrl imagemagick
-  weston sway openbox mutter libglib2.0-bin xwayland
+  weston libweston-10-dev sway openbox mutter libglib2.0-bin xwayland
   at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4 procps
   qt6-gtk-platformtheme qt6ct
@@ -41,6 +42,13 @@ ensure_packages() {
   "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y \
     --no-install-recommends "${missing[@]}"
+}
+
+# Whether this user may act as root for a step: root itself, or sudo without
+# a password. A step that needs root and may not says so and ends with
+# status 77, which CTest and CI's tracks report as skipped, never as passed.
+can_act_as_root() {
+  [ "$(id -u)" -eq 0 ] || { command -v sudo >/dev/null && sudo -n true 2>/dev/null; }
 }
 
 # Packages to cross-build the Windows program and test it under Wine.

@@ -2,8 +2,10 @@
 """What the Orca screen reader says, stop by stop, as a keyboard-only user
 drives quilora: Tab and Shift+Tab through every stop, the road example, OK
 with Enter, "where am I", the title command, Clear, the report of OK with
-every box empty, and the report that names a box read otherwise than typed. Each step's spoken lines (Orca's SPEECH OUTPUT, without the
-echo of the keys pressed) must be exactly the ones its row names.
+every box empty, and the reports that name a box read otherwise than typed,
+after a fault and after results. Each step's spoken lines (Orca's SPEECH
+OUTPUT, without the echo of the keys pressed) must be exactly the ones its row
+names.
 
 Runs inside orca_session. Usage: orca_speech.py PATH/TO/quilora [TRANSCRIPT]"""
 import json
@@ -20,6 +22,9 @@ SPOKEN_UNITS = [box["spoken_unit"] for box in FACTS["boxes"]]
 PANEL, BATTERY = int(FACTS["inputs"]), int(FACTS["inputs"]) + 1
 ROAD = ["100", "5", "5", "12", "3", "50"]
 ROAD_PANEL, ROAD_BATTERY = "188.5", "333.333333333333"
+# The road example with a decimal comma in Working Time/day, which reads 1.
+COMMA = ["100", "1,5", "5", "12", "3", "50"]
+COMMA_PANEL, COMMA_BATTERY = "37.7", "66.6666666666667"
 
 # One line of Orca's speech: what it says of objects and its messages, or the
 # echo of a key ("tab ", then a blank before the voice).
@@ -174,16 +179,23 @@ def main(executable, transcript_path=None):
             step(f"Shift+Tab to {STOP_NAMES[i]}", lambda: keys("shift+Tab"), stop(i, before))
         step("where am I on the empty Total Power", lambda: keys("KP_Enter"), box(0))
 
-        # The road example, typed; each box is left by Tab.
-        for i, figure in enumerate(ROAD):
-            step(f"type {figure}", lambda: type_text(figure), [])
-            step(f"Tab to {STOP_NAMES[i + 1]}", lambda: keys("Tab"), box(i + 1, came_from=i))
-        step("Tab to Battery Capacity", lambda: keys("Tab"), box(BATTERY, came_from=PANEL))
-        step("Tab to OK", lambda: keys("Tab"), OK)
-        # The results, told while the focus stays on OK.
-        results = [f"notification {CAPTIONS[PANEL]} {ROAD_PANEL} {FACTS['boxes'][PANEL]['unit']}, "
-                   f"{CAPTIONS[BATTERY]} {ROAD_BATTERY} {FACTS['boxes'][BATTERY]['unit']}"]
-        step("Enter on OK", lambda: keys("Return"), results)
+        def type_inputs(figures):
+            """Typed into the empty boxes from the first; each box is left by
+            Tab, on to OK."""
+            for i, figure in enumerate(figures):
+                step(f"type {figure}", lambda: type_text(figure), [])
+                step(f"Tab to {STOP_NAMES[i + 1]}", lambda: keys("Tab"), box(i + 1, came_from=i))
+            step("Tab to Battery Capacity", lambda: keys("Tab"), box(BATTERY, came_from=PANEL))
+            step("Tab to OK", lambda: keys("Tab"), OK)
+
+        def results(panel, battery):
+            """The results, told while the focus stays on OK."""
+            return [f"notification {CAPTIONS[PANEL]} {panel} {FACTS['boxes'][PANEL]['unit']}, "
+                    f"{CAPTIONS[BATTERY]} {battery} {FACTS['boxes'][BATTERY]['unit']}"]
+
+        # The road example.
+        type_inputs(ROAD)
+        step("Enter on OK", lambda: keys("Return"), results(ROAD_PANEL, ROAD_BATTERY))
         # Back over the results and the inputs, each with its figure.
         filled = ROAD + [ROAD_PANEL, ROAD_BATTERY]
         step("Shift+Tab to Battery Capacity", lambda: keys("shift+Tab"),
@@ -223,6 +235,21 @@ def main(executable, transcript_path=None):
             failures.append(f"the report does not name {CAPTIONS[0]}: {FACTS['grouped_report']!r}")
         grouped = [f"alert {FACTS['fault_title']}", normal(FACTS["grouped_report"])] + OK
         step("Enter on OK, 1,000 in Total Power", lambda: keys("Return"), grouped)
+        step("Enter on that report's OK", lambda: keys("Return"), [f"{FACTS['title']} frame"] + OK)
+
+        # The road example with "1,5" in Working Time/day: nothing fails, and
+        # the results as read come first, then the report that says why they
+        # may not be what was meant.
+        step("Tab to Clear", lambda: keys("Tab"), CLEAR)
+        step("Enter on Clear", lambda: keys("Return"), [])
+        step("Tab to the banner", lambda: keys("Tab"), BANNER)
+        step(f"Tab to {STOP_NAMES[0]}", lambda: keys("Tab"), box(0, came_from=OUTSIDE))
+        type_inputs(COMMA)
+        if not FACTS["comma_report"].startswith(f"{CAPTIONS[1]} holds 1,5 and was read as 1:"):
+            failures.append(f"the report does not name {CAPTIONS[1]}: {FACTS['comma_report']!r}")
+        told = results(COMMA_PANEL, COMMA_BATTERY) + \
+            [f"alert {FACTS['fault_title']}", normal(FACTS["comma_report"])] + OK
+        step("Enter on OK, 1,5 in Working Time/day", lambda: keys("Return"), told)
         step("Enter on that report's OK", lambda: keys("Return"), [f"{FACTS['title']} frame"] + OK)
         if PROGRAM not in orca.text():
             failures.append(f"Orca's log never names the program {PROGRAM}")

@@ -11,6 +11,7 @@ import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { engine, launch, launchPersistent, longestInput, serve, Unsupported } from './harness.mjs';
+import { moduleOf, withModule } from './site_module.mjs';
 
 const [siteDir, tablePath, oracle] = process.argv.slice(2);
 const table = JSON.parse(readFileSync(tablePath, 'utf8'));
@@ -47,14 +48,14 @@ function nativeOk(texts) {
 
 let failures = 0;
 let skipped = 0;
-// A check that hangs (a promise that never settles) fails after a minute;
-// in WebKit after three, since its driver takes half a second a screenshot.
-const kCheckSeconds = engine === 'WebKit' ? 180 : 60;
+// A check that hangs (a promise that never settles) fails after three
+// minutes: long enough for the slowest check (two screenshots a stop) on a
+// machine busy with other builds, well short of the test's own limit (ten minutes).
 async function check(name, body) {
   let timer;
   try {
     await Promise.race([body(), new Promise((resolve, reject) => {
-      timer = setTimeout(() => reject(new Error(`timed out after ${kCheckSeconds} s`)), kCheckSeconds * 1000);
+      timer = setTimeout(() => reject(new Error('timed out after 180 s')), 180000);
     })]);
     console.log(`ok   ${name}`);
   } catch (error) {
@@ -232,9 +233,12 @@ for (const scheme of ['light', 'dark']) {
     async () => {
       const context = await browser.newContext({ viewport: { width: 800, height: 760 },
         colorScheme: scheme });
-      let release;
-      const held = new Promise((resolve) => { release = resolve; });
-      await context.route('**/*.wasm', async (route) => { await held; await route.continue(); });
+      // The page's script runs; the module's compiling waits until released.
+      await context.addInitScript(() => {
+        const compile = WebAssembly.compile;
+        const held = new Promise((resolve) => { window.releaseModule = resolve; });
+        WebAssembly.compile = async (...args) => { await held; return compile(...args); };
+      });
       const page = await context.newPage();
       await page.goto(site.url, { waitUntil: 'load' });
       const fixed = table.controls.filter((c) => c.fixed !== null).map((c) => c.name);
@@ -242,7 +246,7 @@ for (const scheme of ['light', 'dark']) {
         `${n} ${getComputedStyle(document.getElementById(n)).color}`), fixed);
       const before = await colours();
       expect(await page.evaluate(() => !('ready' in document.documentElement.dataset)), 'loaded early');
-      release();
+      await page.evaluate(() => window.releaseModule());
       await page.waitForSelector('html[data-ready]');
       equal(before, await colours(), 'the colours before the module loaded');
       await context.close();
@@ -356,8 +360,10 @@ const kScenarios = [
     results: ['', ''], key: 'Space' },
   // A box read otherwise than a person reads it is named in the report; a
   // unit after a number is not.
+  // The results as read stand, and are told before the report.
   { name: 'a decimal comma', inputs: ['100', '1,5', '5', '12', '3', '50'], results: ['', ''],
-    named: 'Working Time/day holds 1,5 and was read as 1' },
+    named: 'Working Time/day holds 1,5 and was read as 1',
+    told: 'Vovov Panel 37.7 W, Battery Capacity 66.6666666666667 AH' },
   { name: 'a unit after a figure', inputs: ['100', '5', '5', '12V', '3', '50'], results: ['', ''],
     named: '' },
 ];
@@ -386,9 +392,19 @@ for (const s of kScenarios) {
         text: document.getElementById('report-text').textContent,
         focus: d.contains(document.activeElement) };
     });
+    if (s.told !== undefined) equal(want.spoken, s.told, 'what is told');
     if (want.report) {
       equal(dialog, { open: true, modal: true, role: 'alertdialog', text: want.report, focus: true },
         'fault report');
+      // Results beside the report are read as it opens, before its words;
+      // the live region stays quiet, so that they are not heard twice.
+      const cdp = await context.newCDPSession(page);
+      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+      const read = nodes.find((n) => n.role?.value === 'alertdialog')?.description?.value;
+      equal(read, [want.spoken, want.report.replace(/\n/g, ' ')].filter(Boolean).join(' '),
+        'the report as screen readers read it');
+      await page.waitForTimeout(100);
+      equal(await page.$eval('#announcement', (a) => a.textContent), '', 'told beside the report');
       await page.keyboard.press('Enter');  // its button has the focus
       equal(await page.evaluate(() => [document.getElementById('report').open,
         document.activeElement.id]), [false, table.ok], 'report closed, focus back on OK');
@@ -604,7 +620,8 @@ for (const viewport of [{ width: 800, height: 760 }, { width: 1280, height: 900 
     // The reader's style comes from outside the page, past its policy.
     const { context, page } = await open({ viewport, bypassCSP: true });
     await page.addStyleTag({ content: kTextSpacing });
-    await page.waitForTimeout(100);
+    // Laid out and painted with the reader's style.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const cut = await page.evaluate(() => [...document.querySelectorAll('#Form1 > .label')]
       .filter((l) => l.scrollWidth > l.clientWidth + 1 || l.scrollHeight > l.clientHeight + 1)
       .map((l) => `${l.id} "${l.textContent}"`));
@@ -817,11 +834,11 @@ function rendererBytes() {
 }
 
 await check('a text too long for the module\'s memory gives a report, and the next OK works', async () => {
-  const wasmName = siteFiles.find((n) => n.endsWith('.wasm'));
-  const capped = cappedModule(readFileSync(join(siteDir, wasmName)), 320);
+  const html = readFileSync(join(siteDir, 'index.html'), 'utf8');
+  const capped = withModule(html, cappedModule(moduleOf(html), 320));
   const context = await browser.newContext({ viewport: { width: 800, height: 760 } });
-  await context.route(`**/${wasmName}`, (route) => route.fulfill({ body: capped,
-    headers: { 'Content-Type': 'application/wasm' } }));
+  await context.route((url) => url.pathname === '/', (route) => route.fulfill({ body: capped,
+    contentType: 'text/html; charset=utf-8' }));
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -849,7 +866,6 @@ await check('Clear gives back the memory that a long text took', async () => {
   const cdp = await context.newCDPSession(page);
   const collected = async () => {
     await cdp.send('HeapProfiler.collectGarbage');
-    await page.waitForTimeout(200);
     return rendererBytes();
   };
   const kText = 24 << 20;
@@ -861,7 +877,11 @@ await check('Clear gives back the memory that a long text took', async () => {
   const before = await collected();
   await page.click(`#${table.clear}`);
   await page.waitForSelector(`#${table.ok}:not([disabled])`);
-  const after = await collected();
+  // The renderer hands freed pages back to the system in its own time: until
+  // the memory has gone, or 10 s.
+  let after = await collected();
+  await until(async () => before - (after = await collected()) >= kText * 0.9, 10000,
+    'the memory given back').catch(() => {});
   console.log(`     renderer memory: ${(before / 2 ** 20).toFixed(0)} MiB after OK with a ` +
     `${kText >> 20} MiB text, ${(after / 2 ** 20).toFixed(0)} MiB after Clear`);
   expect(before - after >= kText * 0.9, `only ${((before - after) / 2 ** 20).toFixed(0)} MiB given back`);

@@ -11,6 +11,7 @@
   const clear = document.querySelector('button[data-command="clear"]');
   const report = document.getElementById('report');
   const reportText = document.getElementById('report-text');
+  const reportResults = document.getElementById('report-results');
   const announcement = document.getElementById('announcement');
   const decoder = new TextDecoder();
   let texts;  // the boxes' whole texts, once the module has loaded
@@ -201,6 +202,14 @@
     };
   }
 
+  // Results with a report are read as the report opens, before it: a live
+  // region would be read after it, or not at all.
+  function showReport(message, results = '') {
+    reportResults.textContent = results;
+    reportText.textContent = message;
+    if (!report.open) report.showModal();
+  }
+
   function apply(exports, answerAddress) {
     const size = exports.quilora_answer_size();
     const answer = fields(new Uint8Array(exports.memory.buffer, answerAddress, size));
@@ -221,10 +230,10 @@
     const [message, spoken] = answer.slice(1 + count * 3);
     // Emptied first, so that the same results twice are announced twice.
     announcement.textContent = '';
-    if (spoken) setTimeout(() => { announcement.textContent = spoken; }, 50);
     if (message) {
-      reportText.textContent = message;
-      report.showModal();
+      showReport(message, spoken);
+    } else if (spoken) {
+      setTimeout(() => { announcement.textContent = spoken; }, 50);
     }
   }
 
@@ -271,9 +280,8 @@
   function outOfRoom(quietly = false) {
     renewed(true);
     if (quietly) return;
-    reportText.textContent = 'The calculator ran out of room for texts this long. ' +
-      'Shorten the longest box and press OK again.';
-    if (!report.open) report.showModal();
+    showReport('The calculator ran out of room for texts this long. ' +
+      'Shorten the longest box and press OK again.');
   }
 
   function run(command) {
@@ -323,15 +331,19 @@
     return table;
   }
 
+  // The module comes inside the page, as hexadecimal digits: on a slow
+  // network it arrives while the page's other files are still on their way,
+  // where a file of its own would only start then.
+  function moduleBytes() {
+    const hex = document.getElementById('module').content.textContent.trim();
+    if (Uint8Array.fromHex) return Uint8Array.fromHex(hex);
+    const bytes = new Uint8Array(hex.length / 2);
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
+    return bytes;
+  }
+
   async function load() {
-    const response = fetch('quilora.wasm');
-    let module;
-    try {
-      module = await WebAssembly.compileStreaming(response);
-    } catch {
-      // A server that labels the module otherwise than application/wasm.
-      module = await WebAssembly.compile(await (await fetch('quilora.wasm')).arrayBuffer());
-    }
+    const module = await WebAssembly.compile(moduleBytes());
     const fresh = async () => {
       const { exports } = await WebAssembly.instantiate(module, imports(module));
       exports._initialize?.();
@@ -345,7 +357,6 @@
   load().then(() => {
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   }, (error) => {
-    reportText.textContent = `The calculator could not start: ${error.message}`;
-    report.showModal();
+    showReport(`The calculator could not start: ${error.message}`);
   });
 })();

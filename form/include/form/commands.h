@@ -52,8 +52,10 @@ struct Command {
   std::vector<BoxChange> changes;
   std::optional<std::string> report;  // UTF-8, lines separated by '\n'
   // What screen readers are told once the changes are applied, while the
-  // focus stays where it is (UTF-8). With a report there is none: the report
-  // is read as it opens.
+  // focus stays where it is (UTF-8). With a fault there is none: the report
+  // is read as it opens. Beside a report that only names misread boxes it
+  // gives the results, which a builder has heard first, then the report: the
+  // user must know what was computed before hearing why it may be wrong.
   std::optional<std::string> announcement;
 };
 
@@ -66,7 +68,8 @@ struct Command {
 // form/misreading.h) is named in the report too, after a blank line when
 // there is also a fault, alone otherwise.
 // Without a fault, the announcement gives both results with their captions
-// and units: "Vovov Panel 188.5 W, Battery Capacity 333.333333333333 AH".
+// and units: "Vovov Panel 188.5 W, Battery Capacity 333.333333333333 AH",
+// whether or not a misread box is reported.
 Command Ok(BoxTexts texts);
 
 // Clear: every box empty, Text1 to Text8 in order, with no tooltip left.

@@ -16,6 +16,7 @@
 
 #include "form/commands.h"
 #include "form/control_handles.h"
+#include "form/groups.h"
 #include "win32/banner.h"
 #include "win32/handles.h"
 
@@ -32,9 +33,13 @@ class ScrollView;
 // manager's IDOK and IDCANCEL, which Enter and Escape send.
 inline constexpr int kFirstControlId = 100;
 constexpr int ControlIdOf(form::ControlId id) { return kFirstControlId + static_cast<int>(id.row); }
+// The window of control `id` in the form `form`, wherever it lies among the
+// form's windows (a box is a child of its section's group); null if none.
+HWND ControlWindow(HWND form, form::ControlId id);
 
 // What the window's code works with, handed back when the window is built;
-// labels and frames, which are painted, have no window.
+// labels and frames, which are painted, have no window (a frame's group
+// window is kept apart).
 using Form1Controls = form::Controls<HWND>;
 
 class Form1 {
@@ -58,7 +63,7 @@ class Form1 {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   // The system's error code, or 0 once every window is made.
   DWORD Build();
-  HWND CreateChild(const form::ControlDescription& control, std::size_t row);
+  HWND CreateChild(const form::ControlDescription& control, std::size_t row, HWND parent);
 
   // Sizes, fonts, icons and the banner for the window's density.
   void Layout(UINT dpi);
@@ -68,12 +73,15 @@ class Form1 {
   void Ok();
   void ClearAll();
   void Apply(const form::Command& command);
-  void ReportFault(const std::string& message) const;
+  // The report in a message box; screen readers hear `told` first, if any.
+  void ReportFault(const std::string& message, const std::string& told) const;
 
   HINSTANCE instance_;
   OwnedWindow owner_;  // hidden: an owned window has no taskbar button
   HWND window_ = nullptr;
   Form1Controls controls_;
+  // Each section's group window, holding its boxes for screen readers.
+  std::array<HWND, form::kGroups.size()> groups_{};
   bool applying_ = false;  // a command, not the user, is changing the boxes
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   std::array<RECT, form::kControlCount> pixels_{};  // each control's rectangle at dpi_
