@@ -37,8 +37,10 @@ function chord(keys) {
   const parts = keys.length > 1 ? keys.split('+') : [keys];
   return { modifiers: parts.slice(0, -1), key: parts[parts.length - 1] };
 }
-// A glob of Playwright's route ("**/name.wasm") as a test of a URL.
+// A glob of Playwright's route ("**/name.wasm"), or its test of a URL
+// object, as a test of a URL's text.
 function globTest(pattern) {
+  if (typeof pattern === 'function') return (url) => pattern(new URL(url));
   const source = pattern.replace(/[.+^${}()|[\]\\]/g, '\\$&').replace(/\*\*/g, '\u0000')
     .replace(/\*/g, '[^/]*').replace(/\u0000/g, '.*');
   const re = new RegExp(`^${source}$`);
@@ -137,6 +139,7 @@ class FirefoxContext {
     this.options = options;
     this.owned = owned;
     this.routes = [];
+    this.initScripts = [];
     this.open = [];
     // Seen in the server's log: the reload asks for /sw.js while offline.
     this.onlineUpdateCheck = new Unsupported('Firefox', 'its offline emulation leaves the browser\'s ' +
@@ -147,6 +150,7 @@ class FirefoxContext {
     const { viewport = { width: 1280, height: 720 }, deviceScaleFactor, isMobile, hasTouch } = this.options;
     await raw.setViewport({ ...viewport, deviceScaleFactor: deviceScaleFactor ?? 1, isMobile: !!isMobile,
       hasTouch: !!hasTouch });
+    for (const fn of this.initScripts) await raw.evaluateOnNewDocument(fn);
     if (this.routes.length) {
       await raw.setRequestInterception(true);
       raw.on('request', (request) => {
@@ -154,8 +158,8 @@ class FirefoxContext {
         if (!route) { request.continue(); return; }
         route.handler({
           continue: () => request.continue(),
-          fulfill: ({ body, headers = {} }) => request.respond({ status: 200, headers, body,
-            contentType: headers['Content-Type'] }),
+          fulfill: ({ body, headers = {}, contentType }) => request.respond({ status: 200, headers, body,
+            contentType: contentType ?? headers['Content-Type'] }),
         });
       });
     }
@@ -165,6 +169,7 @@ class FirefoxContext {
   }
   pages() { return this.open; }
   async route(pattern, handler) { this.routes.push({ test: globTest(pattern), handler }); }
+  async addInitScript(fn) { this.initScripts.push(fn); }
   // The preference set at launch grants the clipboard to every page.
   async grantPermissions() {}
   // Offline for the whole user context, its service worker included (a
@@ -623,8 +628,9 @@ async function startProxy(context) {
     }
     route.handler({
       continue: async () => forward(),
-      fulfill: async ({ body, headers = {} }) => {
-        response.writeHead(200, { ...headers, 'Content-Length': Buffer.byteLength(body) });
+      fulfill: async ({ body, headers = {}, contentType }) => {
+        response.writeHead(200, { ...headers, ...(contentType ? { 'Content-Type': contentType } : {}),
+          'Content-Length': Buffer.byteLength(body) });
         response.end(body);
       },
     });
@@ -655,6 +661,9 @@ class WebKitContext {
   }
   pages() { return this.sessions.map((s) => s.page); }
   async route(pattern, handler) { this.routes.push({ test: globTest(pattern), handler }); }
+  async addInitScript() {
+    throw new Unsupported('WebKit', 'WebDriver runs no script of its own before the page\'s');
+  }
   // The clipboard is a setting of the browser it starts.
   async grantPermissions() { this.options = { ...this.options, clipboard: true }; }
   async setOffline(offline) { this.offline = offline; }

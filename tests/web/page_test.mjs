@@ -398,11 +398,13 @@ for (const s of kScenarios) {
         'fault report');
       // Results beside the report are read as it opens, before its words;
       // the live region stays quiet, so that they are not heard twice.
-      const cdp = await context.newCDPSession(page);
-      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-      const read = nodes.find((n) => n.role?.value === 'alertdialog')?.description?.value;
-      equal(read, [want.spoken, want.report.replace(/\n/g, ' ')].filter(Boolean).join(' '),
-        'the report as screen readers read it');
+      const cdp = await optional('the report as screen readers read it', () => context.newCDPSession(page));
+      if (cdp) {
+        const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+        const read = nodes.find((n) => n.role?.value === 'alertdialog')?.description?.value;
+        equal(read, [want.spoken, want.report.replace(/\n/g, ' ')].filter(Boolean).join(' '),
+          'the report as screen readers read it');
+      }
       await page.waitForTimeout(100);
       equal(await page.$eval('#announcement', (a) => a.textContent), '', 'told beside the report');
       await page.keyboard.press('Enter');  // its button has the focus
