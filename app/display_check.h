@@ -28,6 +28,10 @@ struct DisplayCheck {
   // The X connection that answered, to keep until Qt has its own: an X
   // server that loses its last client resets, and refuses clients meanwhile.
   std::shared_ptr<void> x11Connection;
+  // The process that serves the display that answered (0 when that cannot
+  // be known), and the display as the program's lines name it.
+  int server = 0;
+  std::string serverDisplay;
 };
 
 // Connects, as Qt 6 would and in its order (with the display and screen

@@ -8,6 +8,9 @@
 #endif
 
 #include "app/display_check.h"
+#if defined(QUILORA_DISPLAY_PROBES)
+#include "app/display_watch.h"
+#endif
 #include "app/prompt_exit.h"
 #include "qt/form1.h"
 #include "qt/screen_fit.h"
@@ -26,6 +29,9 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "%s\n", display.problem.c_str());
     return 1;
   }
+#if defined(QUILORA_DISPLAY_PROBES)
+  app::EndIfDisplayServerStops(display.server, display.serverDisplay);
+#endif
   app::UseCheckedPlatform(display, argc, argv);
   if (display.wayland) qt64wayland::ChooseWaylandTitleBar(display.compositorDrawsTitleBars);
   QApplication app(argc, argv);

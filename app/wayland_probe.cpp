@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app/display_probes.h"
+#include "app/display_watch.h"
 #include "app/shown_text.h"
 
 namespace app {
@@ -148,9 +149,12 @@ std::optional<Attempt> TryWayland(DisplayCheck& check) {
   }
   Globals globals;
   const int failure = RoundTrip(display, globals, deadline);
+  const int server = DisplayServerOf(wl_display_get_fd(display));
   wl_display_disconnect(display);
   switch (failure) {
     case 0:
+      check.server = server;
+      check.serverDisplay = attempt.subject;
       check.wayland = true;
       check.compositorDrawsTitleBars = globals.decorations;
       return std::nullopt;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/display_probes.h"
+#include "app/display_watch.h"
 #include "app/shown_text.h"
 
 namespace app {
@@ -144,6 +145,8 @@ std::optional<Attempt> TryX11(const char* name, DisplayCheck& check) {
     error = XCB_CONN_CLOSED_INVALID_SCREEN;
   }
   if (!error) {
+    check.server = DisplayServerOf(xcb_get_file_descriptor(connection));
+    check.serverDisplay = attempt.subject;
     check.x11Connection.reset(connection,
                               [](void* c) { xcb_disconnect(static_cast<xcb_connection_t*>(c)); });
     return std::nullopt;

@@ -4,6 +4,11 @@
 // the fault cases, reads the results and the fault report, and reads the
 // executable's version record and icons.
 //   win32_end_to_end [--densities 96,144] path\to\quilora.exe
+//   win32_end_to_end --starts path\to\quilora.exe
+//   win32_end_to_end --screen [--densities 96,144] path\to\quilora.exe
+// --starts: an installed copy starts, calculates and closes; --screen: on
+// the screen Wine's virtual desktop makes, at each density (96, 120, 144
+// and 192 unless given).
 #include <oleacc.h>
 #include <windows.h>
 // After windows.h.
@@ -647,19 +652,25 @@ void CheckFaults(const Program& p) {
     // The report is modal: OK's click returns only when it is dismissed.
     PostMessageW(ok, BM_CLICK, 0, 0);
     HWND report = nullptr;
+    std::string shown;
+    const auto textOf = [](HWND box) {
+      std::string found;
+      for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t kind[32] = {};
+        GetClassNameW(c, kind, 32);
+        if (std::wstring_view(kind) == L"Static" && GetWindowTextLengthW(c) > 0) found = TextOf(c);
+      }
+      return found;
+    };
+    // The box can be found as soon as it is made, before its text is in it.
     WaitFor([&] {
       report = FindWindowW(L"#32770", title.c_str());
-      return report != nullptr && GetWindow(report, GW_OWNER) == p.form;
+      shown = report ? textOf(report) : "";
+      return report != nullptr && GetWindow(report, GW_OWNER) == p.form && !shown.empty();
     });
     Check(report != nullptr, std::string(f.name) + ": a message box titled \"" +
                                  std::string(form::kFaultTitle) + "\" owned by the window");
     if (!report) continue;
-    std::string shown;
-    for (HWND c = GetWindow(report, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      wchar_t kind[32] = {};
-      GetClassNameW(c, kind, 32);
-      if (std::wstring_view(kind) == L"Static" && GetWindowTextLengthW(c) > 0) shown = TextOf(c);
-    }
     std::string printable = shown;
     for (char& c : printable) c = c == '\n' ? '/' : c;
     Check(!expected.empty() && shown == expected,
@@ -1097,14 +1108,23 @@ std::vector<Ink> CaptionInk(const Picture& picture, UINT dpi) {
 
 // On a screen of the virtual desktop's size, at each density: the window
 // lies in the work area, scrolls where the form does not fit it, brings each
-// control that Tab reaches into view, and shows every caption whole.
-void CheckScreen(const std::wstring& exe) {
+// control that Tab reaches into view, and shows every caption whole. The
+// captions are measured at 96 DPI, first, whichever densities are checked.
+void CheckScreen(const std::wstring& exe, const std::vector<UINT>& densities) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const std::string screen = std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
                              std::to_string(GetSystemMetrics(SM_CYSCREEN));
   std::vector<Ink> measure;
-  for (const UINT dpi : {96u, 120u, 144u, 192u}) {
+  if (densities.front() != 96) {
+    std::printf("-- the captions measured at 96 DPI\n");
+    SetScreenDpi(96);
+    Program p = Start(exe);
+    Check(p.form != nullptr, screen + " at 96 DPI: finds the window to measure the captions");
+    if (p.form) measure = CaptionInk(CaptureForm(p, 96), 96);
+    Stop(p);
+  }
+  for (const UINT dpi : densities) {
     const std::string cell = screen + " at " + std::to_string(dpi) + " DPI: ";
     std::printf("-- %s at %u DPI\n", screen.c_str(), dpi);
     SetScreenDpi(dpi);
@@ -1199,17 +1219,20 @@ void CheckStarts(const std::wstring& exe) {
 }
 
 int wmain(int argc, wchar_t** argv) {
-  const std::wstring_view mode = argc == 3 || argc == 4 ? argv[1] : L"";
+  const std::wstring_view mode = argc >= 3 && argc <= 5 ? argv[1] : L"";
   const bool startsOnly = mode == L"--starts" && argc == 3,
-             screenOnly = mode == L"--screen" && argc == 3,
-             densitiesGiven = mode == L"--densities" && argc == 4;
+             screenOnly =
+                 mode == L"--screen" &&
+                 (argc == 3 || (argc == 5 && std::wstring_view(argv[2]) == L"--densities")),
+             densitiesGiven = (mode == L"--densities" && argc == 4) || (screenOnly && argc == 5);
   // The densities of the whole run: everything at the first, the frame and
-  // the controls' places at the others.
-  std::vector<UINT> densities{96u, 192u};
+  // the controls' places at the others; on a screen, each in turn.
+  std::vector<UINT> densities =
+      screenOnly ? std::vector<UINT>{96u, 120u, 144u, 192u} : std::vector<UINT>{96u, 192u};
   if (densitiesGiven) {
     densities.clear();
     // A comma-separated list; anything else asks for the usage.
-    for (const wchar_t* at = argv[2]; *at;) {
+    for (const wchar_t* at = argv[argc - 2]; *at;) {
       wchar_t* end = nullptr;
       const unsigned long dpi = std::wcstoul(at, &end, 10);
       if (end == at || dpi < 96 || dpi > 480 || (*end && *end != L',')) {
@@ -1224,7 +1247,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr,
                  "usage: win32_end_to_end [--densities 96,144] path\\to\\quilora.exe\n"
                  "       win32_end_to_end --starts path\\to\\quilora.exe\n"
-                 "       win32_end_to_end --screen path\\to\\quilora.exe\n");
+                 "       win32_end_to_end --screen [--densities 96,144] path\\to\\quilora.exe\n");
     return 2;
   }
   // Coordinates in pixels, whatever density the program runs at.
@@ -1232,7 +1255,7 @@ int wmain(int argc, wchar_t** argv) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const std::wstring exe = argv[argc - 1];
   if (screenOnly) {
-    CheckScreen(exe);
+    CheckScreen(exe, densities);
     CoUninitialize();
     std::printf("%d failed\n", failures);
     return failures == 0 ? 0 : 1;

@@ -9,6 +9,7 @@ QUILORA_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev libx11-dev libxcb1-dev qt6-wayland libwayland-dev
   qt6-wayland-dev qt6-base-private-dev
+  wayland-protocols libwayland-bin
   fonts-dejavu-core fonts-liberation
 )
 
@@ -17,7 +18,7 @@ QUILORA_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev locales
   nlohmann-json3-dev
   xvfb xauth x11-utils x11-xserver-utils xdotool wmctrl imagemagick
-  weston sway openbox mutter libglib2.0-bin xwayland
+  weston libweston-10-dev sway openbox mutter libglib2.0-bin xwayland
   at-spi2-core dbus dbus-x11 python3-gi gir1.2-atspi-2.0 python3-pyatspi
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4 procps
   qt6-gtk-platformtheme qt6ct

@@ -107,17 +107,22 @@ wait_for_window() {
 
 # Writes a picture of window $1 (import's -window argument: an id, or root)
 # to $2 once the window has painted: once two captures a tenth of a second
-# apart agree. Further arguments go to import. Fails after 10 s.
+# apart agree and hold more than one colour (a mapped window that a slow or
+# emulated program has not painted yet is one flat colour, and stays so for
+# longer than a tenth of a second on a busy machine). Further arguments go to
+# import. Fails after 30 s.
 capture_when_painted() {
   local window=$1 out=$2 previous='' current
   shift 2
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     import -window "$window" "$@" "$out"
     current=$(md5sum <"$out")
-    [ "$current" = "$previous" ] && return 0
+    if [ "$current" = "$previous" ] && [ "$(identify -format '%k' "$out")" -gt 1 ]; then
+      return 0
+    fi
     previous=$current
     sleep 0.1
   done
-  echo "the window $window kept changing for 10 s" >&2
+  echo "the window $window did not settle into a painted picture within 30 s" >&2
   return 1
 }

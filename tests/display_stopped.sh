@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# A display whose server stops while the window is up. Stopped for good
+# (SIGSTOP), an X server or a Wayland compositor ends the program with one
+# line and status 1 once the time a display is given to answer has passed;
+# stopped for less than that, or slow but running (a relay that holds every
+# byte from the X server for longer than that), it is waited for, and the
+# window then closes as ever: status 0, nothing said.
+#   display_stopped.sh QUILORA
+# QUILORA_WESTON_POINTER_MODULE names tests/weston_pointer.c's module, which
+# tells when the window shows on Weston.
+set -uo pipefail
+here=$(dirname "$0")
+source "$here/../scripts/lib/xvfb.sh"
+source "$here/../scripts/lib/wayland.sh"
+source "$here/../scripts/lib/facts.sh"
+load_facts || exit 1
+quilora=$1
+# Seconds a display is given to answer (README), how often the program
+# looks at its server, and what a busy machine may add.
+limit=3
+look=1
+slack=2
+
+make_wayland_runtime
+runtime=$WAYLAND_RUNTIME
+stopped=() helpers=()
+cleanup() {
+  local pid
+  for pid in "${stopped[@]}"; do kill -CONT "$pid" 2>/dev/null; done
+  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
+  stop_compositors
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR=$runtime
+failures=0
+fail() {
+  echo "FAIL $row: $*" >&2
+  failures=$((failures + 1))
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Waits for the program APP to end within $1 seconds; sets STATUS (none
+# when it still runs) and ENDED_MS, the milliseconds since $2.
+wait_for_end() {
+  local until=$(($(now_ms) + $1 * 1000))
+  STATUS=none
+  while [ "$(now_ms)" -lt "$until" ]; do
+    if ! kill -0 "$APP" 2>/dev/null; then
+      wait "$APP"
+      STATUS=$?
+      break
+    fi
+    sleep 0.05
+  done
+  ENDED_MS=$(($(now_ms) - $2))
+}
+
+# What the program said, less the lines of Wayland's debug log.
+said() { grep -v '^\[' "$runtime/quilora.err"; }
+
+# The program ended, as it should for a server stopped for good: status 1
+# and one line that names the display, no sooner than the limit.
+expect_lost() {
+  local display=$1 since=$2
+  wait_for_end $((limit + look + slack)) "$since"
+  if [ "$STATUS" = none ]; then
+    fail "still running $ENDED_MS ms after its server stopped"
+    kill -9 "$APP" 2>/dev/null
+    wait "$APP" 2>/dev/null
+    return
+  fi
+  [ "$STATUS" = 1 ] || fail "status $STATUS, not 1"
+  [ "$ENDED_MS" -ge $((limit * 1000)) ] || fail "ended after $ENDED_MS ms, before the limit of $limit s"
+  local lines expected
+  lines=$(said | wc -l)
+  expected="quilora: the display \"$display\" no longer answers: its server has been stopped for $limit seconds"
+  [ "$lines" = 1 ] && [ "$(said)" = "$expected" ] ||
+    fail "said $lines lines, not the one line \"$expected\": $(said | head -c 400)"
+  echo "$row: status $STATUS after $ENDED_MS ms: $(said)"
+}
+
+# The program still runs, and a close ends it as ever: status 0, nothing
+# said.
+expect_kept() {
+  local window=$1 since=$2
+  if ! kill -0 "$APP" 2>/dev/null; then
+    wait "$APP"
+    fail "ended (status $?) though its server answers: $(said | head -c 400)"
+    return
+  fi
+  local kept_ms=$(($(now_ms) - since))
+  wmctrl -i -c "$window"
+  wait_for_end 10 "$(now_ms)"
+  if [ "$STATUS" = none ]; then
+    fail "still running 10 s after its window was closed"
+    kill -9 "$APP" 2>/dev/null
+    wait "$APP" 2>/dev/null
+    return
+  fi
+  [ "$STATUS" = 0 ] || fail "closed with status $STATUS, not 0"
+  [ -z "$(said)" ] || fail "said: $(said | head -c 400)"
+  echo "$row: still running $kept_ms ms on, then closed with status $STATUS"
+}
+
+# Shows the window on the X display $1 (DISPLAY) and sets APP and WINDOW.
+show_on_x11() {
+  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$1" "$quilora" 2>"$runtime/quilora.err" &
+  APP=$!
+  WINDOW=$(wait_for_window "$QUILORA_TITLE") || { fail "the window did not show" && return 1; }
+}
+
+# One X server, with a window manager, so that the window is active and its
+# box's caret blinks: Qt then waits on the server within a moment of its
+# stop.
+start_xvfb 1000x900 || exit 1
+x11=$DISPLAY server=$XVFB_PID
+helpers+=("$XVFB_PID")
+start_window_manager "$runtime/openbox.log" || exit 1
+helpers+=("$WM_PID")
+
+row="X server stopped for good"
+if show_on_x11 "$x11"; then
+  kill -STOP "$server" && stopped+=("$server")
+  since=$(now_ms)
+  expect_lost "$x11" "$since"
+  kill -CONT "$server"
+fi
+
+row="X server stopped for less than the limit"
+if show_on_x11 "$x11"; then
+  kill -STOP "$server"
+  since=$(now_ms)
+  sleep $((limit - 1))
+  kill -CONT "$server"
+  # Past the time it would have ended at had the stop lasted.
+  sleep $((look + slack + 1))
+  expect_kept "$WINDOW" "$since"
+fi
+
+row="X server slow but running"
+fifo=$runtime/slow
+mkfifo "$fifo"
+python3 "$here/slow_display.py" "$x11" $((limit + 2)) >"$fifo" &
+relay=$!
+helpers+=("$relay")
+read -r slow <"$fifo"
+if [ -z "$slow" ]; then
+  fail "the relay did not start"
+elif show_on_x11 "$slow"; then
+  kill -USR1 "$relay"
+  since=$(now_ms)
+  sleep $((2 * limit + look + slack))
+  kill -USR2 "$relay"
+  expect_kept "$WINDOW" "$since"
+fi
+
+row="Wayland compositor stopped for good"
+if [ ! -f "${QUILORA_WESTON_POINTER_MODULE:-}" ]; then
+  fail "QUILORA_WESTON_POINTER_MODULE names no Weston module"
+else
+  pointer=$runtime/pointer
+  mkfifo "$pointer.in" "$pointer.out"
+  exec {to_pointer}<>"$pointer.in" {from_pointer}<>"$pointer.out"
+  if QUILORA_WESTON_POINTER=$pointer start_weston desktop --modules="$QUILORA_WESTON_POINTER_MODULE"; then
+    compositor=${WAYLAND_PIDS[-1]}
+    env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=desktop "$quilora" 2>"$runtime/quilora.err" &
+    APP=$!
+    echo "shown $APP" >&"$to_pointer"
+    if read -r -t 20 answer <&"$from_pointer" && [ "$answer" = "shown $APP" ]; then
+      kill -STOP "$compositor" && stopped+=("$compositor")
+      expect_lost desktop "$(now_ms)"
+      kill -CONT "$compositor"
+    else
+      fail "the window did not show on Weston (${answer:-no answer})"
+      kill -9 "$APP" 2>/dev/null
+      wait "$APP" 2>/dev/null
+    fi
+  else
+    fail "Weston did not start"
+  fi
+fi
+
+[ "$failures" -eq 0 ] && echo "display_stopped: every row as expected"
+[ "$failures" -eq 0 ]

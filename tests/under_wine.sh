@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs a command under Wine as one test, sharing nothing another test could
+# change: a private copy of the Wine prefix PREFIX (its registry, its
+# wineserver, its installed programs), removed afterwards, and an X server
+# of its own.
+#   under_wine.sh [--screen WxH] [--desktop WxH] [--scheme dark|high-contrast] PREFIX COMMAND [ARG...]
+# --screen is the X server's size (1400x1500); --desktop runs the programs
+# in a virtual desktop of Wine's own of that size, as a Windows screen of
+# that size; --scheme sets that system colour scheme
+# (scripts/lib/schemes/windows-*.reg). COMMAND finds the prefix in
+# WINEPREFIX and the display in DISPLAY.
+set -euo pipefail
+source "$(dirname "$0")/../scripts/lib/common.sh"
+source "$QUILORA_ROOT/scripts/lib/xvfb.sh"
+source "$QUILORA_ROOT/scripts/lib/wine.sh"
+
+screen=1400x1500 desktop='' scheme=''
+while [ $# -gt 0 ]; do
+  case $1 in
+    --screen) screen=$2 && shift 2 ;;
+    --desktop) desktop=$2 && shift 2 ;;
+    --scheme) scheme=$2 && shift 2 ;;
+    -*) sed -n '6p' "$0" | sed 's/^# *//' >&2 && exit 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -ge 2 ] || { sed -n '6p' "$0" | sed 's/^# *//' >&2 && exit 2; }
+template=$1
+shift
+
+cleanup() {
+  drop_private_wine_prefix
+  kill "${XVFB_PID:-}" 2>/dev/null || true
+}
+trap cleanup EXIT
+use_private_wine_prefix "$template"
+start_xvfb "$screen"
+
+if [ -n "$desktop$scheme" ]; then
+  if [ -n "$desktop" ]; then
+    "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Quilora /f >/dev/null
+    "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Quilora /d "$desktop" /f >/dev/null
+  fi
+  if [ -n "$scheme" ]; then
+    colours=$QUILORA_ROOT/scripts/lib/schemes/windows-$scheme.reg
+    [ -f "$colours" ] || { echo "unknown colour scheme: $scheme" >&2 && exit 2; }
+    "$wine" reg import "Z:${colours//\//\\}" >/dev/null
+  fi
+  # The desktop and the colours are read as Wine starts.
+  end_wine_prefix "$WINEPREFIX"
+fi
+
+"$@"
