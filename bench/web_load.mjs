@@ -35,8 +35,9 @@ function folder(files, copies) {
 }
 const page = readFileSync(join(siteDir, 'index.html'), 'utf8');
 const staticDir = folder({
-  'index.html': page.split('\n').filter((l) => !/<script |rel="preload"/.test(l)).join('\n'),
-}, ['_headers', 'manifest.webmanifest', ...Object.values(assets).filter((n) => !/\.(js|wasm)$/.test(n))]);
+  // Without the script's line and the module's (which the page carries inside itself).
+  'index.html': page.split('\n').filter((l) => !/<script |<template id="module"/.test(l)).join('\n'),
+}, ['_headers', 'manifest.webmanifest', ...Object.values(assets).filter((n) => !/\.js$/.test(n))]);
 const imagesDir = folder({ 'index.html': `<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>Images</title>
 <link rel="icon" href="${kImages[2]}" sizes="32x32"></head>

@@ -299,8 +299,6 @@ std::string Html() {
        << "<link rel=\"icon\" href=\"quilora.svg\" type=\"image/svg+xml\">\n"
        << "<link rel=\"apple-touch-icon\" href=\"icon-256.png\">\n"
        << "<link rel=\"stylesheet\" href=\"style.css\">\n"
-       << "<link rel=\"preload\" href=\"quilora.wasm\" as=\"fetch\" type=\"application/wasm\" "
-          "crossorigin>\n"
        << "<script src=\"app.js\" defer></script>\n"
        << "</head>\n<body>\n<main id=\"Form1\">\n";
   for (std::size_t row : order) html << Element(row) << '\n';
@@ -315,7 +313,13 @@ std::string Html() {
        << "<p id=\"report-results\" class=\"unseen\"></p>\n"
        << "<p id=\"report-text\"></p>\n"
        << "<button id=\"report-close\" type=\"button\">OK</button>\n"
-       << "</dialog>\n</body>\n</html>\n";
+       << "</dialog>\n"
+       // The module, which the site's build writes in as hexadecimal digits
+       // (site.cmake): it comes with the page itself, in the time the page's
+       // other files still take to start arriving, not a round trip after it.
+       // Inert: nothing shows or runs it but app.js.
+       << "<template id=\"module\">quilora.wasm</template>\n"
+       << "</body>\n</html>\n";
   return html.str();
 }
 

@@ -2,13 +2,18 @@
 # the page and its manifest goes to SITE/assets under a name that carries a
 # digest of its contents (app.0123456789.js), and the files that name it are
 # rewritten to match, so that a browser never mixes an old file with a new
-# one and a host may let browsers keep those files for good. Then the service
-# worker from TEMPLATE, listing the files, and the hosts' headers file HEADERS.
+# one and a host may let browsers keep those files for good. The module goes
+# into the page itself, as hexadecimal digits in the element that names it:
+# the page cannot work without it, and so it arrives in the page's own first
+# response (hexadecimal digits compress to about the module's own compressed
+# size; base64 would not). Then the service worker from TEMPLATE, listing the
+# files, and the hosts' headers file HEADERS.
 #   cmake -DSTAGE=... -DSITE=... -DTEMPLATE=sw.js.in -DHEADERS=_headers -P site.cmake
 cmake_minimum_required(VERSION 3.25)
 set(kFixed index.html manifest.webmanifest)
+set(kInPage quilora.wasm)
 file(GLOB names RELATIVE ${STAGE} ${STAGE}/*)
-list(REMOVE_ITEM names ${kFixed})
+list(REMOVE_ITEM names ${kFixed} ${kInPage})
 # Files that name others are named last, once the names they hold are final.
 set(leaves ${names})
 list(FILTER leaves EXCLUDE REGEX "\\.(js|css)$")
@@ -50,6 +55,19 @@ endforeach()
 set(listed "")
 foreach(name ${kFixed})
   rewritten(${name} ${SITE}/${name})
+endforeach()
+foreach(name ${kInPage})
+  file(READ ${STAGE}/${name} hex HEX)
+  file(READ ${SITE}/index.html page)
+  set(element ">${name}</template>")
+  string(FIND "${page}" "${element}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "index.html has no element for ${name}")
+  endif()
+  string(REPLACE "${element}" ">${hex}</template>" page "${page}")
+  file(WRITE ${SITE}/index.html "${page}")
+endforeach()
+foreach(name ${kFixed})
   file(SHA256 ${SITE}/${name} digest)
   string(APPEND digests "${name} ${digest}\n")
 endforeach()

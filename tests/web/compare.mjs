@@ -3,8 +3,9 @@
 // same answer, byte for byte (every result text, every fault report), and
 // the same bits for every number read from the six inputs.
 //   node compare.mjs SITE_DIR NATIVE_ORACLE [REQUESTS]
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
+import { moduleOf } from './site_module.mjs';
 
 const [site, oracle, countArgument] = process.argv.slice(2);
 const kRequests = Number(countArgument ?? 60000);
@@ -132,9 +133,8 @@ if (native.status !== 0) {
 }
 const expected = native.stdout.toString().trimEnd().split('\n').map((line) => line.split(' '));
 
-// The module under the name the build gives it (its digest in the name).
-const wasmName = readdirSync(`${site}/assets`).find((n) => /^quilora\.[0-9a-f]+\.wasm$/.test(n));
-const module = new WebAssembly.Module(readFileSync(`${site}/assets/${wasmName}`));
+// The module as the page carries it.
+const module = new WebAssembly.Module(moduleOf(readFileSync(`${site}/index.html`, 'utf8')));
 const imports = { env: { emscripten_notify_memory_growth() {} } };
 for (const { module: name, name: field, kind } of WebAssembly.Module.imports(module)) {
   if (kind === 'function' && !imports[name]?.[field]) {

@@ -11,6 +11,7 @@ import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { launch, launchPersistent, serve } from './harness.mjs';
+import { moduleOf, withModule } from './site_module.mjs';
 
 const [siteDir, tablePath, oracle] = process.argv.slice(2);
 const table = JSON.parse(readFileSync(tablePath, 'utf8'));
@@ -214,9 +215,12 @@ for (const scheme of ['light', 'dark']) {
     async () => {
       const context = await browser.newContext({ viewport: { width: 800, height: 760 },
         colorScheme: scheme });
-      let release;
-      const held = new Promise((resolve) => { release = resolve; });
-      await context.route('**/*.wasm', async (route) => { await held; await route.continue(); });
+      // The page's script runs; the module's compiling waits until released.
+      await context.addInitScript(() => {
+        const compile = WebAssembly.compile;
+        const held = new Promise((resolve) => { window.releaseModule = resolve; });
+        WebAssembly.compile = async (...args) => { await held; return compile(...args); };
+      });
       const page = await context.newPage();
       await page.goto(site.url, { waitUntil: 'load' });
       const fixed = table.controls.filter((c) => c.fixed !== null).map((c) => c.name);
@@ -224,7 +228,7 @@ for (const scheme of ['light', 'dark']) {
         `${n} ${getComputedStyle(document.getElementById(n)).color}`), fixed);
       const before = await colours();
       expect(await page.evaluate(() => !('ready' in document.documentElement.dataset)), 'loaded early');
-      release();
+      await page.evaluate(() => window.releaseModule());
       await page.waitForSelector('html[data-ready]');
       equal(before, await colours(), 'the colours before the module loaded');
       await context.close();
@@ -785,11 +789,11 @@ function rendererBytes() {
 }
 
 await check('a text too long for the module\'s memory gives a report, and the next OK works', async () => {
-  const wasmName = siteFiles.find((n) => n.endsWith('.wasm'));
-  const capped = cappedModule(readFileSync(join(siteDir, wasmName)), 320);
+  const html = readFileSync(join(siteDir, 'index.html'), 'utf8');
+  const capped = withModule(html, cappedModule(moduleOf(html), 320));
   const context = await browser.newContext({ viewport: { width: 800, height: 760 } });
-  await context.route(`**/${wasmName}`, (route) => route.fulfill({ body: capped,
-    headers: { 'Content-Type': 'application/wasm' } }));
+  await context.route((url) => url.pathname === '/', (route) => route.fulfill({ body: capped,
+    contentType: 'text/html; charset=utf-8' }));
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

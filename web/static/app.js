@@ -331,15 +331,19 @@
     return table;
   }
 
+  // The module comes inside the page, as hexadecimal digits: on a slow
+  // network it arrives while the page's other files are still on their way,
+  // where a file of its own would only start then.
+  function moduleBytes() {
+    const hex = document.getElementById('module').content.textContent.trim();
+    if (Uint8Array.fromHex) return Uint8Array.fromHex(hex);
+    const bytes = new Uint8Array(hex.length / 2);
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
+    return bytes;
+  }
+
   async function load() {
-    const response = fetch('quilora.wasm');
-    let module;
-    try {
-      module = await WebAssembly.compileStreaming(response);
-    } catch {
-      // A server that labels the module otherwise than application/wasm.
-      module = await WebAssembly.compile(await (await fetch('quilora.wasm')).arrayBuffer());
-    }
+    const module = await WebAssembly.compile(moduleBytes());
     const fresh = async () => {
       const { exports } = await WebAssembly.instantiate(module, imports(module));
       exports._initialize?.();
