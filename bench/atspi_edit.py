@@ -13,6 +13,9 @@ reader would call them, AT-SPI's EditableText calls on the Total Power box:
            the box holding the text
   insert*  InsertText of the text again at the start, the box holding it
   delete   DeleteText of the first character it shows, the box holding it
+  carry    InsertText of the text with a length of 0, which Qt cuts it to
+           on arrival: what carrying the text to the program costs, with an
+           edit of nothing
 and, beside them, what a user's keyboard costs (xdotool's own start counted
 in both):
   key      one digit typed into the empty box
@@ -83,16 +86,17 @@ class Bench:
         self.empty()
         check(self.editable.setTextContents(self.text), "could not fill the box")
 
-    def timed(self, prepare, work, verify):
+    def timed(self, prepare, work, verify, changes=True):
         """Times work() in a box that prepare() made; verify(before, after)
-        sees what the box showed before it and after it."""
+        sees what the box showed before it and after it, which differ
+        unless `changes` is None."""
         times = []
         for _ in range(TRIALS):
             prepare()
             before = shown(self.box)
             times.append(milliseconds(work))
             after = shown(self.box)
-            check(after != before, "the box shows what it showed before")
+            check(changes is None or after != before, "the box shows what it showed before")
             verify(before, after)
         return times
 
@@ -116,6 +120,8 @@ class Bench:
             self.filled, lambda: check(editable.insertText(0, text, len(text)), "insert*"), changed)
         figures["delete"] = self.timed(self.filled, lambda: check(editable.deleteText(0, 1), "delete"),
                                        changed)
+        figures["carry"] = self.timed(self.filled, lambda: check(editable.insertText(0, text, 0), "carry"),
+                                      changed, changes=None)
 
         def key():
             subprocess.run(["xdotool", "key", "5"], check=True)

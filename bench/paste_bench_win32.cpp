@@ -169,10 +169,11 @@ int wmain(int argc, wchar_t** argv) {
   const double afterClipboard = WorkingSetMb(process.hProcess);
 
   std::printf(
-      "%.2f MB paste: paste %.0f ms, key %.1f ms, Backspace %.1f ms, OK at most %.1f ms (%s), "
-      "Clear %.1f ms, "
+      "%.2f MB paste: paste %.0f ms, key %.1f ms, Backspace %.1f ms, OK at most %.1f ms (%s; "
+      "target: each under 100), Clear %.1f ms, "
       "idle CPU with the box focused %.1f %%, working set %.1f MB at start, %.1f after the paste, "
-      "%.1f after Clear, %.1f once the clipboard holds another text\n",
+      "%.1f after Clear, %.1f once the clipboard holds another text (target: within 10 of the "
+      "start)\n",
       megabytes, paste, key, backspace, okMost, okList.c_str(), clearMs, idle, atStart, afterPaste,
       afterClear, afterClipboard);
   PostMessageW(form, WM_CLOSE, 0, 0);

@@ -5,6 +5,8 @@
 # then on headless Weston and Mutter, natively and on their XWayland side by
 # side, the first frame, the memory and the GL driver mappings.
 # Usage: bench/startup.sh [N] (20 by default); the build must exist in build/.
+# QUILORA_BENCH_SECONDS caps its time (bench/budget.sh): half of it for X11,
+# a quarter for each compositor.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILORA_BUILD:-$root/build}
@@ -14,6 +16,7 @@ for f in "$probe" "$build/app/quilora" "$build/bench/startup_baseline"; do
   [ -x "$f" ] || { echo "missing $f: build the project first" >&2; exit 2; }
 done
 
+source "$root/bench/budget.sh"
 source "$root/scripts/lib/xvfb.sh"
 start_xvfb
 trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
@@ -26,13 +29,14 @@ q_times=() q_rss=() b_times=() b_rss=()
 # One unmeasured launch of each warms the file cache.
 "$probe" "$build/app/quilora" >/dev/null
 "$probe" "$build/bench/startup_baseline" >/dev/null
-for _ in $(seq "$runs"); do
+budget_part 50
+while budget_allows "${#q_times[@]}" "$runs" "start-up on X11"; do
   read -r t r < <("$probe" "$build/app/quilora"); q_times+=("$t"); q_rss+=("$r")
   read -r t r < <("$probe" "$build/bench/startup_baseline"); b_times+=("$t"); b_rss+=("$r")
 done
 qt=$(printf '%s\n' "${q_times[@]}" | median); bt=$(printf '%s\n' "${b_times[@]}" | median)
 qr=$(printf '%s\n' "${q_rss[@]}" | median); br=$(printf '%s\n' "${b_rss[@]}" | median)
-awk -v qt="$qt" -v bt="$bt" -v qr="$qr" -v br="$br" -v n="$runs" 'BEGIN {
+awk -v qt="$qt" -v bt="$bt" -v qr="$qr" -v br="$br" -v n="${#q_times[@]}" 'BEGIN {
   printf "runs each:            %d\n", n
   printf "start-up until mapped: quilora %.1f ms, baseline %.1f ms, ratio %.3f (target <= 1.08)\n", qt, bt, qt / bt
   printf "resident memory shown: quilora %d KiB, baseline %d KiB, ratio %.3f (target <= 1.08)\n", qr, br, qr / br
@@ -52,7 +56,10 @@ shim=$build/bench/libfirst_frame_shim.so
 side_by_side() {  # NAME SOCKET X11_DISPLAY
   local kind line ft rss gl
   local -A times=() memory=() mapped=()
-  for _ in $(seq 9); do
+  local rounds=0
+  budget_part 25
+  while budget_allows "$rounds" 9 "first frame on $1"; do
+    rounds=$((rounds + 1))
     for kind in shm gl x11; do
       case $kind in
         shm) line=$(env -u DISPLAY WAYLAND_DISPLAY="$2" QT_QPA_PLATFORM=wayland "$frame_probe" "$shim" "$build/app/quilora") ;;
@@ -65,6 +72,7 @@ side_by_side() {  # NAME SOCKET X11_DISPLAY
       times[$kind]+="$ft " memory[$kind]+="$rss " mapped[$kind]+="$gl "
     done
   done
+  echo "$1: $rounds rounds of each kind"
   local -A t=() r=() g=()
   for kind in shm gl x11; do
     t[$kind]=$(tr ' ' '\n' <<<"${times[$kind]}" | grep . | median)

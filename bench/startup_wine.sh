@@ -11,6 +11,8 @@
 # themed form's (startup_stages_win32.exe).
 # Usage: bench/startup_wine.sh [N] (20 by default); needs the Windows build in
 # build-windows/ (scripts/check-windows) and the Linux build's probe in build/.
+# QUILORA_BENCH_SECONDS caps its time (bench/budget.sh): 70 % of it for the
+# start-ups, the rest for the stages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILORA_BUILD:-$root/build}
@@ -23,10 +25,13 @@ quilora=$windows/stage/quilora.exe
 themed=$windows/bench/startup_themed_win32.exe
 bare=$windows/bench/startup_baseline_win32.exe
 stages=$windows/bench/startup_stages_win32.exe
-for f in "$probe" "$quilora" "$themed" "$bare" "$stages"; do
-  [ -e "$f" ] || { echo "missing $f: build the project first" >&2; exit 2; }
+[ -e "$probe" ] || { echo "missing $probe: build the project first" >&2; exit 2; }
+# Without the Windows build there is nothing to measure: 77 tells CTest so.
+for f in "$quilora" "$themed" "$bare" "$stages"; do
+  [ -e "$f" ] || { echo "missing $f: run scripts/check-windows first" >&2; exit 77; }
 done
 
+source "$root/bench/budget.sh"
 source "$root/scripts/lib/xvfb.sh"
 source "$root/scripts/lib/wine.sh"
 start_xvfb
@@ -41,7 +46,8 @@ q_times=() q_rss=() t_times=() t_rss=() b_times=() b_rss=()
 # One unmeasured launch of each warms the file cache and Wine's own start.
 for exe in "$quilora" "$themed" "$bare"; do "$probe" "$wine" "$exe" >/dev/null; done
 # Interleaved, so that the machine's load falls on all three alike.
-for _ in $(seq "$runs"); do
+budget_part 70
+while budget_allows "${#q_times[@]}" "$runs" "start-up under Wine"; do
   read -r t r < <("$probe" "$wine" "$quilora"); q_times+=("$t"); q_rss+=("$r")
   read -r t r < <("$probe" "$wine" "$themed"); t_times+=("$t"); t_rss+=("$r")
   read -r t r < <("$probe" "$wine" "$bare"); b_times+=("$t"); b_rss+=("$r")
@@ -50,7 +56,7 @@ qt=$(printf '%s\n' "${q_times[@]}" | median); tt=$(printf '%s\n' "${t_times[@]}"
 bt=$(printf '%s\n' "${b_times[@]}" | median)
 qm=$(printf '%s\n' "${q_rss[@]}" | median); tm=$(printf '%s\n' "${t_rss[@]}" | median)
 bm=$(printf '%s\n' "${b_rss[@]}" | median)
-awk -v qt="$qt" -v tt="$tt" -v bt="$bt" -v qm="$qm" -v tm="$tm" -v bm="$bm" -v n="$runs" \
+awk -v qt="$qt" -v tt="$tt" -v bt="$bt" -v qm="$qm" -v tm="$tm" -v bm="$bm" -v n="${#q_times[@]}" \
   -v exe="${quilora#"$root"/}" 'BEGIN {
   printf "runs each under Wine:  %d (%s)\n", n, exe
   printf "start-up until mapped: quilora.exe %.1f ms, themed form %.1f ms, ratio %.3f (target <= 1.1); bare window %.1f ms\n", qt, tt, qt / tt, bt
@@ -60,7 +66,8 @@ awk -v qt="$qt" -v tt="$tt" -v bt="$bt" -v qm="$qm" -v tm="$tm" -v bm="$bm" -v n
 # Stage by stage, in fresh processes, interleaved; at most ten of each,
 # which the medians settle within.
 q_stages=() t_stages=()
-for _ in $(seq "$((runs < 10 ? runs : 10))"); do
+budget_part 30
+while budget_allows "${#q_stages[@]}" "$((runs < 10 ? runs : 10))" "start-up stages"; do
   q_stages+=("$("$wine" "$stages" quilora | tr -d '\r')")
   t_stages+=("$("$wine" "$stages" themed | tr -d '\r')")
 done
@@ -74,7 +81,7 @@ read -r -a q <<<"$(stage_medians "${q_stages[@]}")"
 read -r -a t <<<"$(stage_medians "${t_stages[@]}")"
 names=("process start to main" "common controls" "window and controls made" "shown, first paint"
   "messages until idle")
-echo "start-up stages (median ms): quilora.exe's code / the themed form's"
+echo "start-up stages (median ms of ${#q_stages[@]} runs each): quilora.exe's code / the themed form's"
 for i in 0 1 2 3 4; do
   printf '  %-26s %8.2f / %8.2f\n' "${names[$i]}" "${q[$i]}" "${t[$i]}"
 done

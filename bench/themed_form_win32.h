@@ -1,9 +1,11 @@
-// A themed Win32 form of Quilora's kind, the floor that quilora.exe's start-up
-// is measured against: common controls 6 and per-monitor awareness (from the
-// manifest of the exe that includes this), Quilora's window styles and client
-// size, 8 edit boxes, 2 push buttons and 10 static labels in the message
-// font, and the banner's bitmap drawn in WM_PAINT. Nothing of the
-// description, the calculation or the program's own layout.
+// The windows that quilora.exe's start-up is measured against. The bare
+// frame: a window of Quilora's styles and client size, owned by a hidden
+// window as Quilora's is, with nothing in it. The themed form of Quilora's
+// kind, the floor: that frame with common controls 6 and per-monitor
+// awareness (from the manifest of the exe that includes this), 8 edit boxes,
+// 2 push buttons and 10 static labels in the message font, and the banner's
+// bitmap drawn in WM_PAINT. Nothing of the description, the calculation or
+// the program's own layout.
 #pragma once
 
 #ifndef NOMINMAX
@@ -23,6 +25,7 @@ inline HBITMAP& Banner() {
 inline LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
+      if (!Banner()) break;
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window, &paint);
       if (HDC memory = CreateCompatibleDC(dc)) {
@@ -40,8 +43,9 @@ inline LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPA
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcW(window, message, wParam, lParam);
+      break;
   }
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 inline bool InitCommonControls() {
@@ -49,9 +53,9 @@ inline bool InitCommonControls() {
   return InitCommonControlsEx(&common);
 }
 
-// The class, the windows, the font and the bitmap: the form, hidden, or null.
-// `banner` is the bitmap resource's id.
-inline HWND Create(HINSTANCE instance, int banner) {
+// The bare frame at `dpi`, hidden, with a class of its own: null where the
+// system fails.
+inline HWND Frame(HINSTANCE instance, const wchar_t* className, const wchar_t* title, UINT dpi) {
   constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
   WNDCLASSEXW form{};
@@ -60,16 +64,22 @@ inline HWND Create(HINSTANCE instance, int banner) {
   form.hInstance = instance;
   form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
-  form.lpszClassName = L"QuiloraThemedBaseline";
+  form.lpszClassName = className;
   if (!RegisterClassExW(&form)) return nullptr;
   HWND owner =
       CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-  const UINT dpi = GetDpiForSystem();
   RECT frame{0, 0, MulDiv(592, static_cast<int>(dpi), 96), MulDiv(670, static_cast<int>(dpi), 96)};
   AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
-  HWND window = CreateWindowExW(kExStyle, form.lpszClassName, L"Themed baseline", kStyle,
-                                CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                                frame.bottom - frame.top, owner, nullptr, instance, nullptr);
+  return CreateWindowExW(kExStyle, className, title, kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                         frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
+                         instance, nullptr);
+}
+
+// The themed form: the frame, the controls, the font and the bitmap; hidden,
+// or null. `banner` is the bitmap resource's id.
+inline HWND Create(HINSTANCE instance, int banner) {
+  const UINT dpi = GetDpiForSystem();
+  HWND window = Frame(instance, L"QuiloraThemedBaseline", L"Themed baseline", dpi);
   if (!window) return nullptr;
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);

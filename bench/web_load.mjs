@@ -11,12 +11,22 @@
 // 50 KB/s each way), both served compressed by the same server.
 //   node bench/web_load.mjs SITE_DIR [LOADS [SLOW_LOADS]]
 // Prints medians and ratios; figures only, nothing is gated.
-import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+// QUILORA_BENCH_SECONDS caps its time (bench/budget.mjs): 70 % of it for the
+// loads, the rest for those on slow 3G.
+import {
+  copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch, serve } from '../tests/web/harness.mjs';
+import { budgetPart } from './budget.mjs';
 
 const [siteDir, loadsArgument] = process.argv.slice(2);
+// Without the page's build there is nothing to measure: 77 tells CTest so.
+if (!siteDir || !existsSync(join(siteDir, 'index.html'))) {
+  console.error(`no page in ${siteDir}: build it first (scripts/web)`);
+  process.exit(77);
+}
 const kLoads = Number(loadsArgument ?? 30);
 const kSlowLoads = Number(process.argv[4] ?? 5);
 // The site's files by their names without the digest ("banner.jpg").
@@ -85,13 +95,17 @@ async function loadOnce(kind, samplesOf = samples, network = null) {
 }
 
 const order = Object.keys(kinds);
-for (let i = 0; i < kLoads; ++i) {
+const loadsPart = budgetPart('cold loads', 70, 3);
+let loads = 0;
+for (let i = 0; loadsPart.allows(i, kLoads); ++i, ++loads) {
   for (const kind of [...order.slice(i % order.length), ...order.slice(0, i % order.length)]) {
     await loadOnce(kind);
   }
 }
 const slow = { quilora: { ms: [], bytes: [] }, static: { ms: [], bytes: [] } };
-for (let i = 0; i < kSlowLoads; ++i) {
+const slowPart = budgetPart('cold loads on slow 3G', 30);
+let slowLoads = 0;
+for (let i = 0; slowPart.allows(i, kSlowLoads); ++i, ++slowLoads) {
   for (const kind of i % 2 ? ['static', 'quilora'] : ['quilora', 'static']) {
     await loadOnce(kind, slow, kSlow3g);
   }
@@ -102,16 +116,16 @@ for (const dir of folders) rmSync(dir, { recursive: true, force: true });
 
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const m = Object.fromEntries(Object.entries(samples).map(([k, s]) => [k, { ms: median(s.ms), bytes: median(s.bytes) }]));
-console.log(`${kLoads} cold loads each, medians:`);
+console.log(`${loads} cold loads each, medians:`);
 console.log(`  quilora page: ${m.quilora.ms.toFixed(1)} ms to interactive, ${m.quilora.bytes} bytes`);
 for (const kind of ['static', 'images']) {
   console.log(`  ${kind} page:${' '.repeat(7 - kind.length)} ${m[kind].ms.toFixed(1)} ms to load, ` +
     `${m[kind].bytes} bytes; ratio quilora/${kind}: time ${(m.quilora.ms / m[kind].ms).toFixed(2)}x, ` +
     `bytes ${(m.quilora.bytes / m[kind].bytes).toFixed(2)}x`);
 }
-if (kSlowLoads > 0) {
+if (slowLoads > 0) {
   const q = median(slow.quilora.ms), st = median(slow.static.ms);
-  console.log(`${kSlowLoads} cold loads each on slow 3G (2 s round trips, 50 KB/s), medians: ` +
+  console.log(`${slowLoads} cold loads each on slow 3G (2 s round trips, 50 KB/s), medians: ` +
     `quilora page ${q.toFixed(0)} ms to interactive (${median(slow.quilora.bytes)} bytes), ` +
     `static page ${st.toFixed(0)} ms to load (${median(slow.static.bytes)} bytes); ` +
     `ratio ${(q / st).toFixed(2)}x`);

@@ -7,14 +7,21 @@
 //   node bench/web_paste.mjs SITE_DIR [MB...]      (default 10; MB = 10^6 characters)
 // Chromium through playwright-core; Firefox ESR through puppeteer-core's
 // WebDriver BiDi where tests/web's lock file has it. Figures only, nothing
-// is gated.
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+// is gated. QUILORA_BENCH_SECONDS caps its time (bench/budget.mjs): half of
+// it for each browser.
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch, serve } from '../tests/web/harness.mjs';
+import { budgetPart } from './budget.mjs';
 
 const [siteDir, ...sizes] = process.argv.slice(2);
+// Without the page's build there is nothing to measure: 77 tells CTest so.
+if (!siteDir || !existsSync(join(siteDir, 'index.html'))) {
+  console.error(`no page in ${siteDir}: build it first (scripts/web)`);
+  process.exit(77);
+}
 const kSizes = (sizes.length ? sizes : ['10']).map(Number);
 const kKeys = ['5', '5', 'Backspace', 'ArrowLeft', 'ArrowLeft', '5', 'Home', '1', 'Delete', 'End'];
 const kRounds = 3;
@@ -55,8 +62,12 @@ const keysWatched = (n) => new Promise((resolve) => {
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
 async function measure(engine, open) {
+  const part = budgetPart(engine, 50);
+  const wanted = kSizes.length * 2;
+  let done = 0;
   for (const mb of kSizes) {
     for (const kind of ['quilora', 'bare']) {
+      if (!part.allows(done++, wanted)) return;
       const name = kind === 'quilora' ? `${engine}, ${mb} MB, the page`
         : `${engine}, ${Math.min(mb, kBareMb)} MB, a bare input`;
       // A browser may give up on a bare input of megabytes: said, and on.

@@ -1,13 +1,16 @@
 // Reading box texts as numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/sizing.h"
@@ -29,8 +32,14 @@ constexpr double kMax = std::numeric_limits<double>::max();
          << std::bit_cast<std::uint64_t>(actual) << ")";
 }
 
+// GoogleTest copies a case several times over before any test runs, in
+// every process: the text is shared between the copies, so that a text of
+// megabytes is built once and never copied.
 struct ReadCase {
-  std::string text;
+  ReadCase(std::string t, double e)
+      : shared(std::make_shared<const std::string>(std::move(t))), expected(e) {}
+  const std::string& text() const { return *shared; }
+  std::shared_ptr<const std::string> shared;
   double expected;
 };
 
@@ -51,12 +60,12 @@ std::string Shown(const std::string& text) {
          " bytes)";
 }
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << Shown(c.text); }
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << Shown(c.text()); }
 
 class ReadNumberTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadNumberTable, ReadsTheLeadingNumber) {
-  const std::string& text = GetParam().text;
+  const std::string& text = GetParam().text();
   EXPECT_TRUE(SameBits(GetParam().expected, calc::ReadNumber(text))) << "text: " << Shown(text);
 }
 
@@ -136,28 +145,37 @@ INSTANTIATE_TEST_SUITE_P(
 // m * 2^-k, which for an odd m and k = 1075 lies halfway between two
 // subnormals or, for m = 2^53 - 1, between the largest subnormal and the
 // smallest normal double. Such ties have up to 767 significant digits.
+// Worked in limbs of nine digits, least significant first, times up to
+// 5^13 at a time (which keeps a limb's product within 64 bits): every test
+// process builds these before it runs a test.
 std::string TimesPowerOfFive(std::uint64_t m, int k) {
-  std::string digits = std::to_string(m);  // most significant first
-  for (int i = 0; i < k; ++i) {
-    int carry = 0;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-      const int d = (*it - '0') * 5 + carry;
-      *it = static_cast<char>('0' + d % 10);
-      carry = d / 10;
+  constexpr std::uint64_t kLimb = 1'000'000'000;
+  std::vector<std::uint64_t> limbs;
+  for (; m != 0; m /= kLimb) limbs.push_back(m % kLimb);
+  for (int step = 0; k > 0; k -= step) {
+    step = std::min(k, 13);
+    std::uint64_t factor = 1;
+    for (int i = 0; i < step; ++i) factor *= 5;
+    std::uint64_t carry = 0;
+    for (std::uint64_t& limb : limbs) {
+      const std::uint64_t product = limb * factor + carry;
+      limb = product % kLimb;
+      carry = product / kLimb;
     }
-    if (carry != 0) digits.insert(digits.begin(), static_cast<char>('0' + carry));
+    for (; carry != 0; carry /= kLimb) limbs.push_back(carry % kLimb);
+  }
+  std::string digits = std::to_string(limbs.back());  // most significant first
+  for (auto limb = limbs.rbegin() + 1; limb != limbs.rend(); ++limb) {
+    const std::string part = std::to_string(*limb);
+    digits.append(9 - part.size(), '0').append(part);
   }
   return digits;
 }
 
 // Every character followed by a blank.
 std::string Spaced(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() * 2);
-  for (char c : text) {
-    out += c;
-    out += ' ';
-  }
+  std::string out(text.size() * 2, ' ');
+  for (std::size_t i = 0; i < text.size(); ++i) out[2 * i] = text[i];
   return out;
 }
 

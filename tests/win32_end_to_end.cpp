@@ -484,6 +484,47 @@ void CheckGroups(const Program& p, UINT dpi) {
   }
 }
 
+// A draggable caption inside a frame is the window's to drag, with the
+// mouse as a user moves it: pressed on the caption, the window takes the
+// mouse; released, it lets it go.
+void CheckLabelDrag(const Program& p, UINT dpi) {
+  const int d = static_cast<int>(dpi);
+  const auto send = [](POINT at, DWORD button) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button;
+    SendInput(1, &input, sizeof(input));
+  };
+  const auto capture = [&p] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(p.thread, &info);
+    return info.hwndCapture;
+  };
+  for (std::size_t row = 0; row < form::kControlCount; ++row) {
+    const form::ControlDescription& label = form::kControls[row];
+    if (!label.draggable) continue;
+    // Just inside its top-left corner, where its text is whatever its size.
+    POINT on{form::TwipsToPixels(label.twips.left, d) + 4,
+             form::TwipsToPixels(label.twips.top, d) + 4};
+    ClientToScreen(p.form, &on);
+    SetForegroundWindow(p.form);
+    send(on, 0);
+    send(on, MOUSEEVENTF_LEFTDOWN);
+    Settle(p.form);
+    const bool taken = WaitFor([&] { return capture() == p.form; }, 3000);
+    send({on.x + 12, on.y + 6}, 0);
+    send({on.x + 12, on.y + 6}, MOUSEEVENTF_LEFTUP);
+    Settle(p.form);
+    const bool released = WaitFor([&] { return capture() == nullptr; }, 3000);
+    Check(taken && released, std::string(label.name) +
+                                 " drags with the mouse: " + (taken ? "taken" : "not taken") +
+                                 ", " + (released ? "let go" : "not let go"));
+  }
+}
+
 // Screen readers' name and description of each box (dynamic annotation).
 void CheckAccessibleNames(const Program& p) {
   std::vector<form::BoxDescription> boxes;
@@ -1236,6 +1277,7 @@ int wmain(int argc, wchar_t** argv) {
     if (p.form) {
       CheckFrame(p, dpi);
       CheckGroups(p, dpi);
+      CheckLabelDrag(p, dpi);
       CheckBoxes(p);
       if (dpi == densities.front()) {
         CheckAccessibleNames(p);

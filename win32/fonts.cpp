@@ -15,33 +15,54 @@ namespace {
 // keeps the lines it has at 96 DPI.
 constexpr int kMostFontShrinkPercent = 20;
 
-// Whether GDI has a font of that family.
-bool Installed(const std::wstring& family) {
-  LOGFONTW query{};
-  query.lfCharSet = DEFAULT_CHARSET;
-  family.copy(query.lfFaceName, LF_FACESIZE - 1);
-  const WindowDc screen(nullptr);
-  if (!screen) return false;
-  bool found = false;
-  EnumFontFamiliesExW(
-      screen.get(), &query,
-      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM seen) {
-        *reinterpret_cast<bool*>(seen) = true;
-        return 0;
-      },
-      reinterpret_cast<LPARAM>(&found), 0);
-  return found;
+// `face` named for `family`.
+LOGFONTW Named(LOGFONTW face, const std::wstring& family) {
+  face.lfFaceName[family.copy(face.lfFaceName, LF_FACESIZE - 1)] = L'\0';
+  return face;
 }
 
-// The font's family, or the first of its alternatives that is installed
-// where it is not; GDI maps a family that none of them names by itself.
-std::wstring InstalledFamily(const form::Font& font) {
-  const std::wstring family = Widen(font.family);
-  if (Installed(family)) return family;
-  for (const std::string_view alternative : font.alternatives) {
-    if (!alternative.empty() && Installed(Widen(alternative))) return Widen(alternative);
+// The font `face` of `family`, or null where GDI gives another family for
+// it: GDI maps every name to some installed font, and the face it selects
+// tells which. The font realised here is the one drawn with later, so the
+// test costs little where the family is installed (EnumFontFamiliesExW
+// loads the font once more for itself).
+HFONT MadeIfInstalled(const LOGFONTW& face, const std::wstring& family, HDC dc) {
+  const LOGFONTW named = Named(face, family);
+  OwnedFont font(CreateFontIndirectW(&named));
+  if (!font) return nullptr;
+  std::wstring given(LF_FACESIZE, L'\0');
+  {
+    const Selection selected(dc, font.get());
+    if (!selected) return nullptr;
+    given.resize(static_cast<std::size_t>(
+        std::max(0, GetTextFaceW(dc, static_cast<int>(given.size()), given.data()) - 1)));
   }
-  return family;
+  const bool same =
+      CompareStringOrdinal(given.c_str(), static_cast<int>(given.size()), family.c_str(),
+                           static_cast<int>(family.size()), TRUE) == CSTR_EQUAL;
+  return same ? font.release() : nullptr;
+}
+
+// The font in its family, or in the first of its alternatives that is
+// installed where the family is not; GDI maps a family that none of them
+// names by itself.
+HFONT CreateInFamily(const form::Font& font, const LOGFONTW& face) {
+  const std::wstring family = Widen(font.family);
+  const bool hasAlternatives = std::any_of(font.alternatives.begin(), font.alternatives.end(),
+                                           [](std::string_view a) { return !a.empty(); });
+  if (hasAlternatives) {
+    // A memory DC: no round trip to a display for the test.
+    const MemoryDc dc(nullptr);
+    if (dc) {
+      if (HFONT made = MadeIfInstalled(face, family, dc.get())) return made;
+      for (const std::string_view alternative : font.alternatives) {
+        if (alternative.empty()) continue;
+        if (HFONT made = MadeIfInstalled(face, Widen(alternative), dc.get())) return made;
+      }
+    }
+  }
+  const LOGFONTW named = Named(face, family);
+  return CreateFontIndirectW(&named);
 }
 
 // shrink: pixels taken off the font's height. Null where the system fails.
@@ -60,9 +81,7 @@ HFONT CreateFontFor(const form::Font& font, UINT dpi, int shrink) {
   face.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   face.lfCharSet = DEFAULT_CHARSET;
   face.lfQuality = CLEARTYPE_QUALITY;
-  const std::wstring family = InstalledFamily(font);
-  family.copy(face.lfFaceName, LF_FACESIZE - 1);
-  return CreateFontIndirectW(&face);
+  return CreateInFamily(font, face);
 }
 
 }  // namespace

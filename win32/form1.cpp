@@ -319,7 +319,7 @@ void Form1::Ok() {
   std::array<std::string_view, form::kBoxes.size()> views;
   const auto boxes = controls_.boxes();
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    texts[i] = TextOf(boxes[i]);
+    texts[i] = BoxText(boxes[i]);
     views[i] = texts[i];
   }
   Apply(form::Ok(views));

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "win32/utf.h"
+
 namespace win32ui {
 namespace {
 
@@ -35,11 +37,19 @@ std::wstring ControlText(HWND box) {
   return text;
 }
 
-// Gives the control the window's stretch, with the selection.
-void Show(HWND box, BoxState& s) {
+// Gives the control the window's stretch, with the selection. After a
+// command that changed the text, the text anew, which also empties the
+// control's undo; after one that only selected, the text only where the
+// stretch has moved: the control lays its whole line out again on every
+// WM_SETTEXT, under Wine once for every character it scrolls by on the way,
+// which takes a stretch of thousands a tenth of a second or more.
+enum class Given { Text, Selection };
+void Show(HWND box, BoxState& s, Given given) {
   const std::wstring shown = FromModel(s.text.Shown());
   s.moving = true;
-  DefSubclassProc(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+  if (given == Given::Text || ControlText(box) != shown) {
+    DefSubclassProc(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+  }
   DefSubclassProc(box, EM_SETSEL, s.text.ShownAnchor(), static_cast<LPARAM>(s.text.ShownCaret()));
   DefSubclassProc(box, EM_SCROLLCARET, 0, 0);
   s.moving = false;
@@ -59,13 +69,13 @@ void Follow(HWND box, BoxState& s) {
   DefSubclassProc(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   const bool moved = s.text.FollowRange(ToModel(ControlText(box)), start, end);
   ReleaseSpareMemory(s);
-  if (moved) Show(box, s);
+  if (moved) Show(box, s, Given::Selection);
 }
 
 // After a command on the whole text that changed it, as the user's edit.
 void Changed(HWND box, BoxState& s) {
   ReleaseSpareMemory(s);
-  Show(box, s);
+  Show(box, s, Given::Text);
   SendMessageW(GetParent(box), WM_COMMAND,
                MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(box)), EN_CHANGE),
                reinterpret_cast<LPARAM>(box));
@@ -148,7 +158,7 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
       const auto start = static_cast<int>(wParam);
       const std::size_t end = lParam < 0 ? text.Text().size() : static_cast<std::size_t>(lParam);
       text.Select(start < 0 ? end : static_cast<std::size_t>(start), end);
-      Show(box, s);
+      Show(box, s, Given::Selection);
       return 0;
     }
     case WM_PASTE: {
@@ -179,7 +189,7 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
         // Home and End reach the ends of the whole text.
         Follow(box, s);
         wParam == VK_HOME ? text.MoveToStart(shift) : text.MoveToEnd(shift);
-        Show(box, s);
+        Show(box, s, Given::Selection);
         return 0;
       }
       if (wParam == VK_DELETE && !text.SelectionInStretch() && !ReadOnly(box)) {
@@ -196,7 +206,7 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, U
           Follow(box, s);
         } else {
           text.SelectAll();
-          Show(box, s);
+          Show(box, s, Given::Selection);
         }
         return 0;
       }
@@ -232,6 +242,14 @@ void KeepWholeText(HWND box) {
     return;
   }
   SetPropW(box, kStateProperty, state);
+}
+
+std::string BoxText(HWND box) {
+  BoxState* state = StateOf(box);
+  if (!state) return TextOf(box);
+  // What the user's last action did to the control, if not yet read.
+  Follow(box, *state);
+  return Narrow(state->text.Text());
 }
 
 bool IsMovingStretch(HWND box) {

@@ -1,6 +1,8 @@
 #include "win32/utf.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 namespace win32ui {
 
@@ -15,24 +17,41 @@ std::wstring Widen(std::string_view utf8) {
   return wide;
 }
 
-std::string Narrow(std::wstring_view wide) {
-  // Most texts, huge pastes of digits too, are ASCII, a byte a character,
-  // which a plain loop copies many times faster than the system's converter;
-  // from the first other character on, the converter takes over.
-  const auto ascii = std::find_if(wide.begin(), wide.end(), [](wchar_t c) { return c >= 0x80; });
-  std::string utf8(wide.begin(), ascii);
-  const std::wstring_view rest = wide.substr(static_cast<std::size_t>(ascii - wide.begin()));
-  if (rest.empty()) return utf8;
-  const int size = static_cast<int>(rest.size());
+namespace {
+
+// `utf8` followed by `wide` converted by the system.
+std::string Appended(std::string utf8, std::wstring_view wide) {
+  if (wide.empty()) return utf8;
+  const int size = static_cast<int>(wide.size());
   const int needed =
-      WideCharToMultiByte(CP_UTF8, 0, rest.data(), size, nullptr, 0, nullptr, nullptr);
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
   if (needed <= 0) return utf8;
   const std::size_t at = utf8.size();
   utf8.resize(at + static_cast<std::size_t>(needed));
   utf8.resize(at + static_cast<std::size_t>(WideCharToMultiByte(
-                       CP_UTF8, 0, rest.data(), size, utf8.data() + at, needed, nullptr, nullptr)));
+                       CP_UTF8, 0, wide.data(), size, utf8.data() + at, needed, nullptr, nullptr)));
   return utf8;
 }
+
+// Most texts, huge pastes of digits too, are ASCII, a byte a character,
+// which a plain loop copies many times faster than the system's converter;
+// from the first other character on, the converter takes over.
+template <typename Unit>
+std::string NarrowUnits(std::basic_string_view<Unit> wide) {
+  const auto ascii = std::find_if(wide.begin(), wide.end(), [](Unit c) { return c >= 0x80; });
+  std::string utf8(wide.begin(), ascii);
+  if constexpr (std::is_same_v<Unit, wchar_t>) {
+    return Appended(std::move(utf8), std::wstring_view(ascii, wide.end()));
+  } else {
+    // The same UTF-16 code units, of the type the converter takes.
+    return Appended(std::move(utf8), std::wstring(ascii, wide.end()));
+  }
+}
+
+}  // namespace
+
+std::string Narrow(std::wstring_view wide) { return NarrowUnits(wide); }
+std::string Narrow(std::u16string_view wide) { return NarrowUnits(wide); }
 
 std::wstring WideTextOf(HWND window) {
   const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);

@@ -44,6 +44,13 @@ ensure_packages() {
     --no-install-recommends "${missing[@]}"
 }
 
+# Whether this user may act as root for a step: root itself, or sudo without
+# a password. A step that needs root and may not says so and ends with
+# status 77, which CTest and CI's tracks report as skipped, never as passed.
+can_act_as_root() {
+  [ "$(id -u)" -eq 0 ] || { command -v sudo >/dev/null && sudo -n true 2>/dev/null; }
+}
+
 # Packages to cross-build the Windows program and test it under Wine.
 QUILORA_WINDOWS_PACKAGES=(
   cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest

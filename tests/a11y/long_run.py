@@ -3,7 +3,12 @@
 texts (a 1 MiB text among them, empty boxes, faulting inputs), every result
 checked against calc's own Calculate, and the program's memory watched.
 
-Usage: long_run.py PATH/TO/quilora PATH/TO/calc_oracle [ROUNDS]"""
+The rounds can be shared out between several sessions, each with its own
+program and display (SHARD K of N runs the K-th of N equal stretches of
+rounds): every round's texts are drawn from one seeded sequence, so the N
+sessions together type exactly what one session of all the rounds types.
+
+Usage: long_run.py PATH/TO/quilora PATH/TO/calc_oracle [ROUNDS [K/N]]"""
 import random
 import subprocess
 import sys
@@ -58,8 +63,32 @@ def huge_text(rng):
     return "9" * MIB
 
 
-def main(executable, oracle_path, rounds):
+def round_texts(rng, round_no):
+    """The texts of each OK press of a round: every seventh round presses twice."""
+    presses = []
+    for ok_press in range(2 if round_no % 7 == 0 else 1):
+        texts = [generated_text(rng) for _ in range(INPUTS)]
+        if round_no % 100 == 5 and ok_press == 0:
+            texts[rng.randrange(INPUTS)] = huge_text(rng)
+        presses.append(texts)
+    return presses
+
+
+def shard_rounds(rounds, shard):
+    """The first and last round of shard "K/N" of rounds 1..rounds."""
+    k, n = (int(x) for x in shard.split("/"))
+    if not 1 <= k <= n or n > rounds:
+        raise SystemExit(f"long_run.py: no shard {shard} of {rounds} rounds")
+    return (k - 1) * rounds // n + 1, k * rounds // n
+
+
+def main(executable, oracle_path, rounds, shard="1/1"):
+    first, last = shard_rounds(rounds, shard)
     rng = random.Random(20261222)
+    # The rounds before this shard's, drawn and dropped, so that its texts are
+    # those that one session of every round would type.
+    for round_no in range(1, first):
+        round_texts(rng, round_no)
     oracle = Oracle(oracle_path)
     q = Quilora(executable)
     shown = ["", ""]  # what Text7 and Text8 should hold
@@ -67,12 +96,9 @@ def main(executable, oracle_path, rounds):
     rss_after_ten = None
     started = time.monotonic()
     try:
-        for round_no in range(1, rounds + 1):
-            for ok_press in range(2 if round_no % 7 == 0 else 1):
-                texts = [generated_text(rng) for _ in range(INPUTS)]
-                if round_no % 100 == 5 and ok_press == 0:
-                    texts[rng.randrange(INPUTS)] = huge_text(rng)
-                    huge += 1
+        for round_no in range(first, last + 1):
+            for texts in round_texts(rng, round_no):
+                huge += sum(len(t) >= MIB - 3 for t in texts)
                 for i, t in enumerate(texts):
                     q.set_text(i, t)
                 panel, battery, fault, misread = oracle.calculate(texts)
@@ -103,7 +129,7 @@ def main(executable, oracle_path, rounds):
             # The panel box is never empty after OK, so all empty means Clear ran.
             wait_for(f"Clear in round {round_no}", lambda: all(q.text(i) == "" for i in range(len(CAPTIONS))))
             check(q.alive(), f"round {round_no}: quilora exited")
-            if round_no == 10:
+            if round_no == first + 9:
                 rss_after_ten = q.rss_kib()
             if round_no % 100 == 0:
                 print(f"round {round_no}: resident memory {q.rss_kib()} KiB", flush=True)
@@ -113,7 +139,7 @@ def main(executable, oracle_path, rounds):
         oracle.close()
     elapsed = time.monotonic() - started
     growth = rss_end - rss_after_ten
-    print(f"{rounds} rounds in {elapsed:.1f} s: {faults} fault reports, {misreads} with misread boxes, "
+    print(f"rounds {first} to {last} of {rounds} in {elapsed:.1f} s: {faults} fault reports, {misreads} with misread boxes, "
           f"{huge} texts of 1 MiB; "
           f"resident memory {rss_after_ten} KiB after 10 rounds, {rss_end} KiB at the end "
           f"({growth:+d} KiB, limit +{MEMORY_SLACK_KIB} KiB)")
@@ -121,4 +147,4 @@ def main(executable, oracle_path, rounds):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 1000)
+    main(sys.argv[1], sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 1000, *sys.argv[4:5])

@@ -587,7 +587,8 @@ for (const viewport of [{ width: 800, height: 760 }, { width: 1280, height: 900 
     // The reader's style comes from outside the page, past its policy.
     const { context, page } = await open({ viewport, bypassCSP: true });
     await page.addStyleTag({ content: kTextSpacing });
-    await page.waitForTimeout(100);
+    // Laid out and painted with the reader's style.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const cut = await page.evaluate(() => [...document.querySelectorAll('#Form1 > .label')]
       .filter((l) => l.scrollWidth > l.clientWidth + 1 || l.scrollHeight > l.clientHeight + 1)
       .map((l) => `${l.id} "${l.textContent}"`));
@@ -820,7 +821,6 @@ await check('Clear gives back the memory that a long text took', async () => {
   const cdp = await context.newCDPSession(page);
   const collected = async () => {
     await cdp.send('HeapProfiler.collectGarbage');
-    await page.waitForTimeout(200);
     return rendererBytes();
   };
   const kText = 24 << 20;
@@ -832,7 +832,11 @@ await check('Clear gives back the memory that a long text took', async () => {
   const before = await collected();
   await page.click(`#${table.clear}`);
   await page.waitForSelector(`#${table.ok}:not([disabled])`);
-  const after = await collected();
+  // The renderer hands freed pages back to the system in its own time: until
+  // the memory has gone, or 10 s.
+  let after = await collected();
+  await until(async () => before - (after = await collected()) >= kText * 0.9, 10000,
+    'the memory given back').catch(() => {});
   console.log(`     renderer memory: ${(before / 2 ** 20).toFixed(0)} MiB after OK with a ` +
     `${kText >> 20} MiB text, ${(after / 2 ** 20).toFixed(0)} MiB after Clear`);
   expect(before - after >= kText * 0.9, `only ${((before - after) / 2 ** 20).toFixed(0)} MiB given back`);

@@ -20,7 +20,8 @@ async function shoot(name, options, inputs, { clip = true, full = true, style } 
   const boxes = await page.$$('input[data-box]');
   for (const [i, text] of inputs.entries()) await boxes[i].fill(text);
   if (inputs.length) await page.click('button[data-command="ok"]');
-  await page.waitForTimeout(100);
+  // Painted: OK's results and the report are in the page once the click is.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const form = clip ? await page.$('#Form1') : null;
   const path = join(outDir, `${name}.png`);
   await (form && !(await page.$eval('#report', (d) => d.open)) ? form.screenshot({ path })

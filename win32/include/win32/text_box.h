@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
 
 #include "form/text_window.h"
 
@@ -26,6 +27,11 @@ inline constexpr std::size_t kMaxShown = form::TextWindow::kMaxShown;
 
 // Makes `box`, a single-line edit control, keep texts of any length so.
 void KeepWholeText(HWND box);
+
+// A box's whole text in UTF-8. Read in place where the box keeps it (not
+// copied out through WM_GETTEXT first: megabytes for a huge paste), else
+// asked of the window.
+std::string BoxText(HWND box);
 
 // Whether the box is giving its control another stretch (an EN_CHANGE then is
 // not the user's edit).

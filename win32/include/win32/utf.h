@@ -16,6 +16,7 @@ namespace win32ui {
 std::wstring Widen(std::string_view utf8);
 // Unpaired surrogates become U+FFFD.
 std::string Narrow(std::wstring_view wide);
+std::string Narrow(std::u16string_view wide);
 
 // A window's whole text: asked by WM_GETTEXTLENGTH and WM_GETTEXT, which the
 // system carries across processes too.
