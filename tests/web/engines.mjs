@@ -509,6 +509,16 @@ function refuseInWebKit({ forcedColors, hasTouch, isMobile }) {
   }
 }
 
+// Every driver still running ends with this process, with its browser and
+// their folders: a check that fails ends before it closes its context.
+const liveSessions = new Set();
+process.on('exit', () => {
+  for (const session of liveSessions) {
+    try { process.kill(-session.driver.pid, 'SIGKILL'); } catch { /* gone */ }
+    rmSync(session.home, { recursive: true, force: true });
+  }
+});
+
 // One WebKitWebDriver with one MiniBrowser session: WebKit's "context".
 class WebKitSession {
   constructor(options, proxy) {
@@ -531,6 +541,7 @@ class WebKitSession {
     // A process group of its own: the browser and its helpers end with it.
     this.driver = spawn(kWebKitDriver, ['--port=0'], { env, stdio: ['ignore', 'pipe', 'pipe'],
       detached: true });
+    liveSessions.add(this);
     this.output = '';
     const seen = (d) => { this.output += d; this.report(String(d)); };
     this.driver.stdout.on('data', seen);
@@ -602,7 +613,8 @@ class WebKitSession {
       try { process.kill(-this.driver.pid, 'SIGTERM'); } catch { /* gone */ }
       await exited;
     }
-    rmSync(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    if (this.home) rmSync(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    liveSessions.delete(this);
   }
 }
 
