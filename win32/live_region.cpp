@@ -14,10 +14,11 @@ HWND CreateLiveRegion(HWND form, int id, HINSTANCE instance) {
 
 void Announce(HWND region, std::string_view utf8) {
   SetText(region, utf8);
-  // Windows 8 and later's readers (Narrator, NVDA, JAWS) speak the region's
-  // new name, politely (the region's annotation); Windows 7 ignores the event.
-  if (!utf8.empty())
+  // Readers since Windows 8 (Narrator first) speak the region's new name,
+  // politely (the region's annotation); Windows 7 knows no such event.
+  if (!utf8.empty()) {
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, region, OBJID_CLIENT, CHILDID_SELF);
+  }
 }
 
 }  // namespace win32ui
