@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A display whose server stops while the window is up. Stopped for good
 # (SIGSTOP), an X server or a Wayland compositor ends the program with one
-# line and status 1 once the time a display is given to answer has passed;
+# line and status 1 once the time a display is given to answer has passed
+# (whatever the server's process is named);
 # stopped for less than that, or slow but running (a relay that holds every
 # byte from the X server for longer than that), it is waited for, and the
 # window then closes as ever: status 0, nothing said.
@@ -153,6 +154,24 @@ elif show_on_x11 "$slow"; then
   sleep $((2 * limit + look + slack))
   kill -USR2 "$relay"
   expect_kept "$WINDOW" "$since"
+fi
+
+# The server's name, in /proc, ends where its last parenthesis does: a name
+# that holds a parenthesis, blanks and a state's letter must not pass for
+# the state.
+row="X server named \"x) S (y\" stopped for good"
+fifo=$runtime/named
+mkfifo "$fifo"
+python3 "$here/slow_display.py" "$x11" 0 "x) S (y" >"$fifo" &
+named_relay=$!
+helpers+=("$named_relay")
+read -r named <"$fifo"
+if [ -z "$named" ]; then
+  fail "the relay did not start"
+elif show_on_x11 "$named"; then
+  kill -STOP "$named_relay" && stopped+=("$named_relay")
+  expect_lost "$named" "$(now_ms)"
+  kill -CONT "$named_relay"
 fi
 
 row="Wayland compositor stopped for good"

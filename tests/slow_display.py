@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """An X display that passes everything on to a real one, slowly when told.
 
-    slow_display.py :M [HOLD]
+    slow_display.py :M [HOLD [NAME]]
 
 Takes an X display number of its own, as fake_display.py does, prints ":N"
 once it listens, and relays each client to the X server of display :M
@@ -9,9 +9,11 @@ once it listens, and relays each client to the X server of display :M
 sends is held for HOLD seconds (5 unless given) before it is passed on, in
 order; after SIGUSR2 bytes pass at once again (those held keep their time).
 The relay itself keeps running all the while: a slow server, not a stopped
-one. SIGTERM removes what it made and ends it.
+one. With NAME, the relay takes that process name (as /proc shows it, at
+most 15 bytes). SIGTERM removes what it made and ends it.
 """
 import collections
+import ctypes
 import os
 import signal
 import socket
@@ -104,6 +106,9 @@ def serve(client, real):
 def main():
     real = "/tmp/.X11-unix/X" + sys.argv[1].lstrip(":").split(".")[0]
     slow = float(sys.argv[2]) if len(sys.argv) > 2 else 5.0
+    if len(sys.argv) > 3:
+        PR_SET_NAME = 15
+        ctypes.CDLL(None).prctl(PR_SET_NAME, sys.argv[3].encode()[:15], 0, 0, 0)
 
     def set_hold(seconds):
         global hold

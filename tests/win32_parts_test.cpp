@@ -230,13 +230,13 @@ TEST(Fonts, TakeTheFirstInstalledOfTheFamilyAndItsAlternatives) {
 
 // The edit control's own window procedure, put in below a box's handling
 // (which passes its messages on to the window procedure it found): counts
-// the WM_SETTEXT that reach the control, and answers kControlText with the
-// control's own text.
+// the texts given to the control (WM_SETTEXT, EM_REPLACESEL), and answers
+// kControlText with the control's own text.
 constexpr UINT kControlText = WM_APP + 1;
 WNDPROC editProc = nullptr;
 int setTexts = 0;
 LRESULT CALLBACK UnderTheBox(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SETTEXT) ++setTexts;
+  if (message == WM_SETTEXT || message == EM_REPLACESEL) ++setTexts;
   if (message == kControlText) message = WM_GETTEXT;
   return CallWindowProcW(editProc, box, message, wParam, lParam);
 }
@@ -299,6 +299,8 @@ TEST(TextBox, GivesItsControlTheTextAnewOnlyWhereTheStretchMoves) {
     SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&stop));
     EXPECT_EQ(at + start, c.from) << c.name;
     EXPECT_EQ(at + stop, c.to) << c.name;
+    // Nor can the control's undo bring back a stretch it held before.
+    EXPECT_FALSE(SendMessageW(box, EM_CANUNDO, 0, 0)) << c.name;
   }
   // Typing over all of a long text: the control is given what is left once,
   // and its own undo takes back the typing only.

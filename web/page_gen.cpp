@@ -80,8 +80,10 @@ std::string FlowLayout() {
   return "(max-width:" + Pixels(form::kClientWidthTwips - 1) + "),(pointer:coarse),print";
 }
 
-// The Canvas colour of a light page in every browser, and of a dark one in
-// Chromium.
+// The page's background: Canvas on a light page, which is white in every
+// browser; on a dark one each browser has a Canvas of its own, so the page
+// sets one (Chromium's), and the fixed colours of the first paint are right
+// in every browser.
 constexpr std::uint32_t kLightCanvas = 0xFFFFFF;
 constexpr std::uint32_t kDarkCanvas = 0x121212;
 
@@ -96,7 +98,7 @@ std::string CssColour(std::uint32_t rgb) {
 std::string_view CssRole(form::Role role) {
   switch (role) {
     case form::Role::Window:
-      return "Canvas";
+      return "var(--window)";
     case form::Role::WindowText:
       return "CanvasText";
     case form::Role::ActiveTitleText:
@@ -362,7 +364,10 @@ std::string FlowRules(std::string_view prefix) {
 
 std::string Css() {
   std::ostringstream css;
-  css << ":root{color-scheme:light dark}\n"
+  css << ":root{color-scheme:light dark;--window:Canvas;--button-face:#EFEFEF;"
+         "--button-edge:#767676}\n"
+      << "@media (prefers-color-scheme:dark){:root{--window:" << CssColour(kDarkCanvas)
+      << ";--button-face:#3B3B3B;--button-edge:#858585}}\n"
       << "body{margin:0;background:" << CssRole(form::kWindowBackground) << ";color:CanvasText}\n"
       << "#Form1{position:relative;margin:0 auto;overflow:hidden;width:"
       << Pixels(form::kClientWidthTwips) << ";height:" << Pixels(form::kClientHeightTwips) << "}\n"
@@ -376,7 +381,11 @@ std::string Css() {
          "1px 1px,1px calc(100% - 1px),calc(100% - 1px) calc(100% - 1px),calc(100% - 1px) 1px,"
          "1px 1px)}\n"
       << "#Form1>input{padding:1px 3px}\n"
-      << "#Form1>button:disabled{cursor:progress}\n"
+      // Buttons in the page's own colours: the engines' own faces differ,
+      // and one (WebKitGTK's dark) gives its text too little contrast.
+      << "#Form1>button,#report-close{color:CanvasText;background:var(--button-face);"
+         "border:1px solid var(--button-edge);border-radius:3px}\n"
+      << "#Form1>button:disabled{cursor:progress;color:GrayText}\n"
       << "#Picture1{overflow:hidden;border:2px inset}\n"
       << "#Picture1>img{display:block}\n"
       << ".unseen{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);"

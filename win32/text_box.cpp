@@ -37,19 +37,32 @@ std::wstring ControlText(HWND box) {
   return text;
 }
 
+// Gives the control `text`, to have its caret at `caret` next. The control
+// scrolls to where its caret lands one character at a time under Wine,
+// laying the line out at each step: WM_SETTEXT lands it at the end and
+// then at the start, replacing all of the text leaves it at the end, so
+// the nearer of the two to the caret to come.
+void Give(HWND box, const std::wstring& text, std::size_t caret) {
+  if (caret <= text.size() / 2) {
+    DefSubclassProc(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    return;
+  }
+  DefSubclassProc(box, EM_SETSEL, 0, -1);
+  DefSubclassProc(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  // As after WM_SETTEXT: undo cannot bring back what was there.
+  DefSubclassProc(box, EM_EMPTYUNDOBUFFER, 0, 0);
+}
+
 // Gives the control the window's stretch, with the selection. After a
 // command that changed the text, the text anew, which also empties the
 // control's undo; after one that only selected, the text only where the
-// stretch has moved: the control lays its whole line out again on every
-// WM_SETTEXT, under Wine once for every character it scrolls by on the way,
-// which takes a stretch of thousands a tenth of a second or more.
+// stretch has moved: laying out a stretch of thousands again takes Wine's
+// edit control a tenth of a second or more (Give).
 enum class Given { Text, Selection };
 void Show(HWND box, BoxState& s, Given given) {
   const std::wstring shown = FromModel(s.text.Shown());
   s.moving = true;
-  if (given == Given::Text || ControlText(box) != shown) {
-    DefSubclassProc(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
-  }
+  if (given == Given::Text || ControlText(box) != shown) Give(box, shown, s.text.ShownCaret());
   DefSubclassProc(box, EM_SETSEL, s.text.ShownAnchor(), static_cast<LPARAM>(s.text.ShownCaret()));
   DefSubclassProc(box, EM_SCROLLCARET, 0, 0);
   s.moving = false;

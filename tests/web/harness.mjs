@@ -1,8 +1,19 @@
 // What the page's tests and the benchmark share: a static server for a
-// folder that counts the bytes it sends, and the system's Chromium.
+// folder that counts the bytes it sends, and the system's browser: Chromium,
+// or the engine that QUILORA_ENGINE names (firefox: Firefox ESR; webkit:
+// WebKitGTK), driven through engines.mjs with the same interface.
 import { fork } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { firefoxBrowser, firefoxPersistent, longestInput, Unsupported, webkitBrowser, webkitPersistent }
+  from './engines.mjs';
+
+export { longestInput, Unsupported };
+const kEngines = { chromium: 'Chromium', firefox: 'Firefox', webkit: 'WebKit' };
+const kEngine = process.env.QUILORA_ENGINE || 'chromium';
+if (!kEngines[kEngine]) throw new Error(`QUILORA_ENGINE: no engine "${kEngine}" (chromium, firefox, webkit)`);
+// The engine's name as the tests print it.
+export const engine = kEngines[kEngine];
 
 // Serves `folder` (serve.mjs) as a host should, or with kind "plain" as a
 // host that sends no caching rules; `stats` counts the requests answered and
@@ -40,9 +51,13 @@ const kOptions = {
     '--disable-features=Translate,MediaRouter,OptimizationHints'],
 };
 export function launch() {
+  if (kEngine === 'firefox') return firefoxBrowser();
+  if (kEngine === 'webkit') return webkitBrowser();
   return chromium.launch(kOptions);
 }
 // A browser with a profile in `folder`, as an installed browser has.
 export function launchPersistent(folder, options = {}) {
+  if (kEngine === 'firefox') return firefoxPersistent(folder, options);
+  if (kEngine === 'webkit') return webkitPersistent(folder, options);
   return chromium.launchPersistentContext(folder, { ...kOptions, ...options });
 }

@@ -1,11 +1,12 @@
-// Long texts in the page's boxes, in the system's Chromium, from the keyboard
+// Long texts in the page's boxes, in the system's Chromium (or the engine
+// that QUILORA_ENGINE names), from the keyboard
 // and the clipboard as a user would: the box's whole text changes as it
 // would in an input holding all of it, though the input holds only a
 // stretch of it; Select All and Copy, read back from the clipboard, show the
 // whole text.
 //   node long_text_test.mjs SITE_DIR
 // Each row prints its name; any failure makes the exit status 1.
-import { launch, serve } from './harness.mjs';
+import { engine, launch, serve, Unsupported } from './harness.mjs';
 
 const [siteDir] = process.argv.slice(2);
 const kMaxShown = 4096;
@@ -57,13 +58,14 @@ const rows = [
 ];
 
 let failures = 0;
+let skipped = 0;
 const server = await serve(siteDir);
 const browser = await launch();
 for (const row of rows) {
   const context = await browser.newContext({ serviceWorkers: 'block' });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
-  const page = await context.newPage();
   try {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+    const page = await context.newPage();
     await page.goto(server.url);
     await page.waitForSelector('html[data-ready]');
     await page.focus('#Text1');
@@ -94,6 +96,11 @@ for (const row of rows) {
     if (problems.length) throw new Error(problems.join('; '));
     console.log(`ok   ${row.name}`);
   } catch (error) {
+    if (error instanceof Unsupported) {
+      skipped += 1;
+      console.log(`${error.message} (${row.name})`);
+      continue;
+    }
     failures += 1;
     console.log(`FAIL ${row.name}\n     ${error.message}`);
   } finally {
@@ -102,4 +109,5 @@ for (const row of rows) {
 }
 await browser.close();
 await server.close();
+if (skipped) console.log(`${skipped} row(s) skipped in ${engine}`);
 process.exit(failures === 0 ? 0 : 1);

@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
-import { launch, launchPersistent, serve } from './harness.mjs';
+import { engine, launch, launchPersistent, longestInput, serve, Unsupported } from './harness.mjs';
 import { moduleOf, withModule } from './site_module.mjs';
 
 const [siteDir, tablePath, oracle] = process.argv.slice(2);
@@ -47,6 +47,7 @@ function nativeOk(texts) {
 }
 
 let failures = 0;
+let skipped = 0;
 // A check that hangs (a promise that never settles) fails after three
 // minutes: long enough for the slowest check (two screenshots a stop) on a
 // machine busy with other builds, well short of the test's own limit (ten minutes).
@@ -58,10 +59,27 @@ async function check(name, body) {
     })]);
     console.log(`ok   ${name}`);
   } catch (error) {
+    if (error instanceof Unsupported) {
+      skipped += 1;
+      console.log(`${error.message} (${name})`);
+      return;
+    }
     failures += 1;
     console.log(`FAIL ${name}\n     ${error.message.split('\n').join('\n     ')}`);
   } finally {
     clearTimeout(timer);
+  }
+}
+// A step that the engine's automation cannot take: said so, and the check
+// goes on without it. Gives the step's value, or undefined when skipped.
+async function optional(what, body) {
+  try {
+    return await body();
+  } catch (error) {
+    if (!(error instanceof Unsupported)) throw error;
+    skipped += 1;
+    console.log(`${error.message} (${what})`);
+    return undefined;
   }
 }
 function expect(condition, message) {
@@ -380,11 +398,13 @@ for (const s of kScenarios) {
         'fault report');
       // Results beside the report are read as it opens, before its words;
       // the live region stays quiet, so that they are not heard twice.
-      const cdp = await context.newCDPSession(page);
-      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-      const read = nodes.find((n) => n.role?.value === 'alertdialog')?.description?.value;
-      equal(read, [want.spoken, want.report.replace(/\n/g, ' ')].filter(Boolean).join(' '),
-        'the report as screen readers read it');
+      const cdp = await optional('the report as screen readers read it', () => context.newCDPSession(page));
+      if (cdp) {
+        const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+        const read = nodes.find((n) => n.role?.value === 'alertdialog')?.description?.value;
+        equal(read, [want.spoken, want.report.replace(/\n/g, ' ')].filter(Boolean).join(' '),
+          'the report as screen readers read it');
+      }
       await page.waitForTimeout(100);
       equal(await page.$eval('#announcement', (a) => a.textContent), '', 'told beside the report');
       await page.keyboard.press('Enter');  // its button has the focus
@@ -418,9 +438,20 @@ await check('Enter and Escape in a box do nothing; Clear empties all eight boxes
   await context.close();
 });
 
+// A text set into a box at once, past the keyboard and the clipboard, as
+// long as the engine lets an input hold.
+function canHold(length) {
+  const most = longestInput[engine];
+  if (most !== undefined && length > most) {
+    throw new Unsupported(engine, `an input holds at most ${most} characters, and this check sets ` +
+      'its text directly (long pastes go through the clipboard in the long-text test)');
+  }
+}
+
 await check('a 4 MB paste answers as natively', async () => {
   const { context, page } = await open();
   const huge = `7${' '.repeat(4 << 20)}1`;
+  canHold(huge.length);
   await page.$eval(`#${boxNames[0]}`, (box, text) => { box.value = text; }, huge);
   await page.click(`#${table.ok}`);
   const want = nativeOk([huge, '', '', '', '', '', '', '']);
@@ -431,10 +462,10 @@ await check('a 4 MB paste answers as natively', async () => {
 
 await check('the accessibility tree: names, descriptions, roles, the live region', async () => {
   const { context, page } = await open();
-  const cdp = await context.newCDPSession(page);
-  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const cdp = await optional('the accessibility tree', () => context.newCDPSession(page));
+  const { nodes } = cdp ? await cdp.send('Accessibility.getFullAXTree') : { nodes: null };
   const byName = (role, name) => nodes.find((n) => n.role?.value === role && n.name?.value === name);
-  for (const b of table.boxes) {
+  for (const b of nodes ? table.boxes : []) {
     const node = byName('textbox', b.caption);
     expect(node, `no text box named ${b.caption}`);
     equal(node.description?.value, b.unit, `${b.caption}'s description`);
@@ -442,13 +473,15 @@ await check('the accessibility tree: names, descriptions, roles, the live region
     const parent = nodes.find((n) => n.nodeId === node?.parentId);
     equal([parent?.role?.value, parent?.name?.value], ['group', b.group], `${b.caption}'s group`);
   }
-  for (const name of [table.ok, table.clear]) {
-    expect(byName('button', control(name).text), `no button ${control(name).text}`);
+  if (nodes) {
+    for (const name of [table.ok, table.clear]) {
+      expect(byName('button', control(name).text), `no button ${control(name).text}`);
+    }
+    expect(byName('image', table.bannerName), 'no banner image');
+    const live = nodes.find((n) => n.role?.value === 'status');
+    const liveProperty = live?.properties?.find((p) => p.name === 'live')?.value?.value;
+    equal(liveProperty, 'polite', 'the results\' live region');
   }
-  expect(byName('image', table.bannerName), 'no banner image');
-  const live = nodes.find((n) => n.role?.value === 'status');
-  const liveProperty = live?.properties?.find((p) => p.name === 'live')?.value?.value;
-  equal(liveProperty, 'polite', 'the results\' live region');
   await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
   await page.click(`#${table.ok}`);
   const spoken = nativeOk(['100', '5', '5', '12', '3', '50', '', '']).spoken;
@@ -456,13 +489,15 @@ await check('the accessibility tree: names, descriptions, roles, the live region
     spoken, { timeout: 2000 });
   await typeInputs(page, ['', '', '', '', '', '']);
   await page.click(`#${table.ok}`);
-  const { nodes: withReport } = await cdp.send('Accessibility.getFullAXTree');
-  const dialog = withReport.find((n) => n.role?.value === 'alertdialog');
-  // Screen readers get the report's lines joined by blanks.
-  const report = nativeOk(['', '', '', '', '', '', '', '']).report.replace(/\n/g, ' ');
-  equal([dialog?.name?.value, dialog?.description?.value,
-    dialog?.properties?.find((p) => p.name === 'modal')?.value?.value],
-  [table.faultTitle, report, true], 'the report');
+  if (cdp) {
+    const { nodes: withReport } = await cdp.send('Accessibility.getFullAXTree');
+    const dialog = withReport.find((n) => n.role?.value === 'alertdialog');
+    // Screen readers get the report's lines joined by blanks.
+    const report = nativeOk(['', '', '', '', '', '', '', '']).report.replace(/\n/g, ' ');
+    equal([dialog?.name?.value, dialog?.description?.value,
+      dialog?.properties?.find((p) => p.name === 'modal')?.value?.value],
+    [table.faultTitle, report, true], 'the report');
+  }
   await page.evaluate(axeSource);
   const results = await page.evaluate(() => window.axe.run(document));
   const serious = results.violations.filter((v) => ['serious', 'critical'].includes(v.impact));
@@ -612,23 +647,34 @@ await check('installable, and after one visit it opens and calculates offline', 
     await page.reload();
     await page.waitForSelector('html[data-ready]');
     expect(await page.evaluate(() => !!navigator.serviceWorker.controller), 'no service worker');
-    const cdp = await context.newCDPSession(page);
-    const manifest = await cdp.send('Page.getAppManifest');
-    equal(manifest.errors ?? [], [], 'manifest errors');
-    for (const icon of JSON.parse(manifest.data).icons) {
-      const status = await page.evaluate((src) => fetch(src).then((r) => r.status), icon.src);
-      equal(status, 200, `icon ${icon.src}`);
+    const cdp = await optional('the manifest as the browser reads it, installability',
+      () => context.newCDPSession(page));
+    if (cdp) {
+      const manifest = await cdp.send('Page.getAppManifest');
+      equal(manifest.errors ?? [], [], 'manifest errors');
+      for (const icon of JSON.parse(manifest.data).icons) {
+        const status = await page.evaluate((src) => fetch(src).then((r) => r.status), icon.src);
+        equal(status, 200, `icon ${icon.src}`);
+      }
+      const installability = await cdp.send('Page.getInstallabilityErrors');
+      equal(installability.installabilityErrors, [], 'installability');
     }
-    const installability = await cdp.send('Page.getInstallabilityErrors');
-    equal(installability.installabilityErrors, [], 'installability');
     await context.setOffline(true);
     const served = site.stats.requests;
+    const logged = site.stats.log.length;
     await page.reload();
     await page.waitForSelector('html[data-ready]');
     await typeInputs(page, ['100', '5', '5', '12', '3', '50']);
     await page.click(`#${table.ok}`);
     equal((await values(page)).slice(inputCount), ['188.5', '333.333333333333'], 'offline results');
-    equal(site.stats.requests, served, 'requests reaching the server while offline');
+    await optional('the service worker\'s update check held offline', async () => {
+      if (context.onlineUpdateCheck) throw context.onlineUpdateCheck;
+      equal(site.stats.requests, served, 'requests reaching the server while offline');
+    });
+    if (context.onlineUpdateCheck) {
+      equal(site.stats.log.slice(logged).map((r) => r.path).filter((p) => p !== '/sw.js'), [],
+        'requests but the update check reaching the server while offline');
+    }
   } finally {
     await context.close();
     rmSync(profile, { recursive: true, force: true });
@@ -801,6 +847,7 @@ await check('a text too long for the module\'s memory gives a report, and the ne
   await page.goto(site.url);
   await page.waitForSelector('html[data-ready]');
   await typeInputs(page, ['100', '5', '5', '12', '3', '']);
+  canHold(8 << 20);
   await page.$eval(`#${boxNames[boxNames.length - 1]}`, (box) => { box.value = 'x'.repeat(8 << 20); });
   await page.click(`#${table.ok}`);
   const dialog = await page.evaluate(() => ({ open: document.getElementById('report').open,
@@ -881,7 +928,10 @@ await check('the first visit downloads each file once, the offline copy included
       for (const { path, status } of fresh.stats.log) {
         if (status === 200) downloads[path] = (downloads[path] ?? 0) + 1;
       }
-      equal(Object.entries(downloads).filter(([, n]) => n > 1), [], 'files downloaded twice');
+      await optional('each file downloaded once', async () => {
+        if (context.withoutHttpCache) throw context.withoutHttpCache;
+        equal(Object.entries(downloads).filter(([, n]) => n > 1), [], 'files downloaded twice');
+      });
       equal(Object.keys(downloads).map((p) => (p === '/' ? 'index.html' : p.slice(1))).sort(),
         siteFiles, 'files downloaded');
     });
@@ -944,5 +994,6 @@ await check('a new version reaches the second visit after its deploy, from a hos
 
 await browser.close();
 await site.close();
+if (skipped) console.log(`${skipped} check(s) or step(s) skipped in ${engine}`);
 console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
 process.exit(failures ? 1 : 0);

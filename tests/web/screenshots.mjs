@@ -2,16 +2,27 @@
 // dark, after the road example; the fault report; a 375 x 667 phone, and
 // one in landscape; the page with WCAG's larger text spacing.
 //   node screenshots.mjs SITE_DIR OUT_DIR
+// With QUILORA_ENGINE (firefox, webkit) in that engine, each name followed
+// by the engine's; a picture the engine cannot take is named as skipped.
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, serve } from './harness.mjs';
+import { engine, launch, serve, Unsupported } from './harness.mjs';
 
 const [siteDir, outDir] = process.argv.slice(2);
 mkdirSync(outDir, { recursive: true });
 const site = await serve(siteDir);
 const browser = await launch();
 
-async function shoot(name, options, inputs, { clip = true, full = true, style } = {}) {
+const suffix = engine === 'Chromium' ? '' : `-${engine.toLowerCase()}`;
+async function shoot(name, ...rest) {
+  try {
+    await shootIn(`${name}${suffix}`, ...rest);
+  } catch (error) {
+    if (!(error instanceof Unsupported)) throw error;
+    console.log(`${error.message} (${name})`);
+  }
+}
+async function shootIn(name, options, inputs, { clip = true, full = true, style } = {}) {
   const context = await browser.newContext({ ...options, bypassCSP: !!style });
   const page = await context.newPage();
   await page.goto(site.url);
