@@ -14,8 +14,8 @@ HWND CreateLiveRegion(HWND form, int id, HINSTANCE instance) {
 
 void Announce(HWND region, std::string_view utf8) {
   SetText(region, utf8);
-  // Readers since Windows 8 (Narrator first) speak the region's new name,
-  // politely (the region's annotation); Windows 7 knows no such event.
+  // Readers that follow live regions (Windows 8 and later; Narrator) speak
+  // the region's new name, politely (its annotation); Windows 7 ignores it.
   if (!utf8.empty()) {
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, region, OBJID_CLIENT, CHILDID_SELF);
   }
