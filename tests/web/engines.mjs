@@ -613,6 +613,8 @@ class WebKitSession {
       try { process.kill(-this.driver.pid, 'SIGTERM'); } catch { /* gone */ }
       await exited;
     }
+    // What the browser started late (its accessibility bus) goes too.
+    if (this.driver) try { process.kill(-this.driver.pid, 'SIGKILL'); } catch { /* none left */ }
     if (this.home) rmSync(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     liveSessions.delete(this);
   }
