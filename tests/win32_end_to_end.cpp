@@ -1,8 +1,9 @@
 // Drives quilora.exe from outside, as a user and a screen reader would: finds
 // its window by its title, checks its frame, size and controls against the
 // description at 96 and 192 DPI, walks the tab order, types the examples and
-// the fault cases, reads the results and the fault report, and reads the
-// executable's version record and icons.
+// the fault cases, reads the results, the fault report and what the live
+// region tells screen readers, and reads the executable's version record and
+// icons.
 //   win32_end_to_end [--densities 96,144] path\to\quilora.exe
 //   win32_end_to_end --starts path\to\quilora.exe
 //   win32_end_to_end --screen [--densities 96,144] path\to\quilora.exe
@@ -699,6 +700,136 @@ void CheckFaults(const Program& p) {
   }
 }
 
+// The live region's changes that the program raised, as a screen reader
+// learns of them: out of context, delivered through this thread's messages.
+struct LiveChange {
+  HWND window;
+  LONG object;
+  LONG child;
+};
+std::vector<LiveChange> liveChanges;
+DWORD watchedProcess = 0;
+
+void CALLBACK OnLiveChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                           DWORD) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == watchedProcess) liveChanges.push_back({window, object, child});
+}
+
+// Handles what comes to this thread (the hook's events) for a while.
+void Pump(int milliseconds) {
+  for (int waited = 0;; waited += 10) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    if (waited >= milliseconds) return;
+    Sleep(10);
+  }
+}
+
+// What the last command changed that is to be heard in the live region.
+struct AnnouncedCase {
+  const char* name;
+  bool clear;  // Clear instead of OK
+  std::array<std::string_view, calc::kSizingFieldCount> in;
+};
+
+constexpr AnnouncedCase kAnnounced[] = {
+    {"OK on the road example", false, {"100", "5", "5", "12", "3", "50"}},
+    {"Clear", true, {}},
+    {"OK with a fault", false, {"100", "5", "5", "0", "3", "50"}},
+    {"OK with a misread box", false, {"100", "1,5", "5", "12", "3", "50"}},
+    {"OK on the second example", false, {"200", "8", "4.5", "24", "2", "80"}},
+};
+
+// Without a report, OK's results are told through the live region, once;
+// Clear, a fault and a misread box's report (which tells the results itself)
+// take back what it said, unspoken.
+void CheckAnnouncements(const Program& p) {
+  HWND region = GetDlgItem(p.form, win32ui::kLiveRegionId);
+  RECT size{};
+  GetClientRect(region, &size);
+  Check(region && IsWindowVisible(region) && IsRectEmpty(&size) &&
+            (GetWindowLongPtrW(region, GWL_STYLE) & WS_TABSTOP) == 0,
+        "a live region that shows nothing and takes no focus: " + RectText(size));
+  // Every process's, kept only where the window is the program's: Wine
+  // delivers nothing to a hook limited to one process.
+  watchedProcess = p.process.dwProcessId;
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                      OnLiveChange, 0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  Check(hook != nullptr, "watches the live region's changes");
+  if (!region || !hook) return;
+  HWND ok = Child(p, form::kOkButton), clear = Child(p, form::kClearButton);
+  const std::wstring title = Widen(form::kFaultTitle);
+  for (const AnnouncedCase& c : kAnnounced) {
+    form::Command expected = form::Clear();
+    if (!c.clear) {
+      Type(p, c.in);
+      std::array<std::string_view, form::kBoxes.size()> boxes{};
+      std::copy(c.in.begin(), c.in.end(), boxes.begin());
+      const std::string panel = TextOf(Child(p, form::kPanelResult.box)),
+                        battery = TextOf(Child(p, form::kBatteryResult.box));
+      boxes[form::kPanelBox] = panel;
+      boxes[form::kBatteryBox] = battery;
+      expected = form::Ok(boxes);
+    }
+    const std::string told = expected.report ? "" : expected.announcement.value_or("");
+    const std::size_t before = liveChanges.size();
+    DWORD_PTR ignored;
+    if (expected.report) {
+      // The report is modal: dismissed once it shows.
+      PostMessageW(ok, BM_CLICK, 0, 0);
+      HWND report = nullptr;
+      WaitFor([&] {
+        Pump(0);
+        report = FindWindowW(L"#32770", title.c_str());
+        return report != nullptr && GetWindow(report, GW_OWNER) == p.form;
+      });
+      Check(report != nullptr, std::string(c.name) + ": the report opens");
+      if (report) PostMessageW(report, WM_COMMAND, IDOK, 0);
+      WaitFor([&] {
+        Pump(0);
+        return !IsWindow(report) && IsWindowEnabled(p.form);
+      });
+    } else {
+      // Not blocked: the hook's events come in while the click is handled.
+      SendMessageTimeoutW(c.clear ? clear : ok, BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &ignored);
+    }
+    if (!told.empty()) {
+      WaitFor([&] {
+        Pump(0);
+        return liveChanges.size() > before;
+      });
+    }
+    // Time for a second change, or one that should not be, to come in.
+    Pump(300);
+    const std::vector<LiveChange> raised(liveChanges.begin() + static_cast<std::ptrdiff_t>(before),
+                                         liveChanges.end());
+    const bool once = raised.size() == 1 && raised[0].window == region &&
+                      raised[0].object == OBJID_CLIENT && raised[0].child == CHILDID_SELF;
+    Check(told.empty() ? raised.empty() : once, std::string(c.name) +
+                                                    ": the live region's change raised " +
+                                                    (told.empty() ? "never" : "once") + ": " +
+                                                    std::to_string(raised.size()) + " time(s)");
+    const std::string text = TextOf(region);
+    Check(text == told,
+          std::string(c.name) + ": the live region says \"" + told + "\": \"" + text + "\"");
+    IAccessible* object = nullptr;
+    std::string heard = "(no object)";
+    if (SUCCEEDED(AccessibleObjectFromWindow(region, static_cast<DWORD>(OBJID_CLIENT),
+                                             IID_IAccessible, reinterpret_cast<void**>(&object)))) {
+      heard = RoleAndName(object).second;
+      object->Release();
+    }
+    // An empty static has no name.
+    Check(
+        heard == (told.empty() ? "(none)" : told),
+        std::string(c.name) + ": a reader reads the region as \"" + told + "\": \"" + heard + "\"");
+  }
+  UnhookWinEvent(hook);
+}
+
 // Types a text as a user would: replaced in one undoable step, with the
 // caret left at its end (EM_REPLACESEL crosses processes, as WM_SETTEXT does).
 void TypeInto(HWND box, std::string_view text) {
@@ -1284,6 +1415,7 @@ int wmain(int argc, wchar_t** argv) {
         CheckKeyboard(p);
         CheckExamples(p);
         CheckFaults(p);
+        CheckAnnouncements(p);
         CheckAppliesEveryChange(p);
         CheckClear(p);
         CheckHugeText(p);

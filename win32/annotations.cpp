@@ -11,6 +11,12 @@
 namespace win32ui {
 namespace {
 
+// UI Automation's LiveSetting property and its Polite value, which MinGW's
+// headers lack.
+constexpr GUID kLiveSettingProperty = {
+    0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG kPolite = 1;
+
 // A DLL of the system folder only, never one planted beside the program.
 HMODULE LoadSystemLibrary(const wchar_t* name) {
   if (HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) return module;
@@ -42,7 +48,8 @@ ReaderAnnotations::~ReaderAnnotations() {
   }
 }
 
-void ReaderAnnotations::Make(const std::array<HWND, form::kBoxes.size()>& boxes, HWND banner) {
+void ReaderAnnotations::Make(const std::array<HWND, form::kBoxes.size()>& boxes, HWND banner,
+                             HWND liveRegion) {
   if (tried_) return;
   tried_ = true;
   ole32_ = LoadSystemLibrary(L"ole32.dll");
@@ -64,6 +71,11 @@ void ReaderAnnotations::Make(const std::array<HWND, form::kBoxes.size()>& boxes,
     name(boxes[i], PROPID_ACC_DESCRIPTION, form::kBoxes[i].Unit());
   }
   name(banner, PROPID_ACC_NAME, form::kBannerName);
+  VARIANT polite{};  // VariantInit's empty variant, without loading oleaut32
+  polite.vt = VT_I4;
+  polite.lVal = kPolite;
+  services_->SetHwndProp(liveRegion, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                         kLiveSettingProperty, polite);
 }
 
 void ReaderAnnotations::Name(HWND window, std::string_view utf8) {

@@ -1,7 +1,7 @@
 // The names that screen readers read for windows that cannot tell them
 // themselves: each box's caption and unit (the captions are painted, not
-// windows) and the banner's name; and the words of a report as they are to be
-// heard.
+// windows) and the banner's name; the live region's politeness; and the words
+// of a report as they are to be heard.
 #pragma once
 
 #ifndef NOMINMAX
@@ -29,8 +29,9 @@ class ReaderAnnotations {
   // Made when a screen reader first asks, so that COM and oleacc cost
   // nothing at start, where most users have no screen reader. Where COM or
   // the annotation service is missing, the boxes go unnamed: a reader still
-  // reads their texts.
-  void Make(const std::array<HWND, form::kBoxes.size()>& boxes, HWND banner);
+  // reads their texts. `liveRegion` is read politely, after what is being
+  // said.
+  void Make(const std::array<HWND, form::kBoxes.size()>& boxes, HWND banner, HWND liveRegion);
 
   // Screen readers read `window` as `utf8` instead of its own text, once
   // Make has made the annotations (no reader has asked before: nothing to

@@ -13,6 +13,7 @@
 #include "form_style.h"
 #include "groups.h"
 #include "label_drag.h"
+#include "live_region.h"
 #include "painting.h"
 #include "picture.h"
 #include "scroll_view.h"
@@ -128,6 +129,8 @@ DWORD Form1::Build() {
     if (!made[row]) return LastError();
   }
   controls_ = Form1Controls::From(made);
+  liveRegion_ = CreateLiveRegion(window_, kLiveRegionId, instance_);
+  if (!liveRegion_) return LastError();
   toolTips_ = std::make_unique<ResultToolTips>(
       instance_, window_, std::array{controls_.vovovPanel, controls_.batteryCapacity});
 
@@ -150,6 +153,7 @@ DWORD Form1::Build() {
   // them, which the program can live with.
   for (HWND box : controls_.boxes()) HookChild(box, true);
   HookChild(controls_.banner, false);
+  HookChild(liveRegion_, false);
   Layout(DpiOfWindow(window_));
   return 0;
 }
@@ -229,7 +233,7 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case kAnnotateMessage:
-      annotations_->Make(controls_.boxes(), controls_.banner);
+      annotations_->Make(controls_.boxes(), controls_.banner, liveRegion_);
       return 0;
     case kFocusedMessage:
       view_->ScrollIntoView(reinterpret_cast<HWND>(wParam));
@@ -247,7 +251,7 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!view_->Wheel(GET_WHEEL_DELTA_WPARAM(wParam))) break;
       return 0;
     case WM_GETOBJECT:
-      annotations_->Make(controls_.boxes(), controls_.banner);
+      annotations_->Make(controls_.boxes(), controls_.banner, liveRegion_);
       break;
     case WM_CLOSE:
       DestroyWindow(window_);
@@ -348,6 +352,10 @@ void Form1::Apply(const form::Command& command) {
     }
   }
   applying_ = false;
+  // Beside a report, what is told is heard with the report (ReportFault),
+  // not a second time.
+  Announce(liveRegion_,
+           command.report ? std::string() : command.announcement.value_or(std::string()));
   if (command.report) ReportFault(*command.report, command.announcement.value_or(std::string()));
 }
 

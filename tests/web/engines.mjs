@@ -447,10 +447,15 @@ new Promise((resolve) => {
   async tap() { throw new Unsupported('WebKit', 'WebKitGTK\'s WebDriver has no touch input'); }
   async $(selector) {
     const id = await this.element(selector).catch(() => null);
+    // The element's part of the view, cut from a screenshot of the view, so
+    // that a screenshot that never comes is caught as there.
     return id && { screenshot: async ({ path } = {}) => {
-      const png = Buffer.from(await this.command('GET', `/element/${id}/screenshot`), 'base64');
-      if (path) writeFileSync(path, png);
-      return png;
+      const r = await this.evaluateOn(selector, (e) => {
+        e.scrollIntoView({ block: 'nearest' });
+        const b = e.getBoundingClientRect();
+        return { x: b.left, y: b.top, width: b.width, height: b.height };
+      });
+      return this.screenshot({ clip: r, path });
     } };
   }
   async $$(selector) {
@@ -470,8 +475,8 @@ new Promise((resolve) => {
       png = Buffer.from(await this.command('GET', '/screenshot', undefined, 20), 'base64');
     } catch (error) {
       if (error.name !== 'TimeoutError') throw error;
-      throw new Unsupported('WebKit', 'WebKitWebDriver\'s screenshot stops answering once the ' +
-        'focus has been taken from the page\'s elements (blur)');
+      throw new Unsupported('WebKit', 'WebKitWebDriver\'s screenshot did not answer within 20 s (it ' +
+        'stops answering after some changes of focus: a blur, or boxes typed into and a click)');
     }
     if (clip) {
       const scale = await this.evaluate(() => devicePixelRatio);
@@ -504,6 +509,16 @@ function refuseInWebKit({ forcedColors, hasTouch, isMobile }) {
   }
 }
 
+// Every driver still running ends with this process, with its browser and
+// their folders: a check that fails ends before it closes its context.
+const liveSessions = new Set();
+process.on('exit', () => {
+  for (const session of liveSessions) {
+    try { process.kill(-session.driver.pid, 'SIGKILL'); } catch { /* gone */ }
+    rmSync(session.home, { recursive: true, force: true });
+  }
+});
+
 // One WebKitWebDriver with one MiniBrowser session: WebKit's "context".
 class WebKitSession {
   constructor(options, proxy) {
@@ -526,6 +541,7 @@ class WebKitSession {
     // A process group of its own: the browser and its helpers end with it.
     this.driver = spawn(kWebKitDriver, ['--port=0'], { env, stdio: ['ignore', 'pipe', 'pipe'],
       detached: true });
+    liveSessions.add(this);
     this.output = '';
     const seen = (d) => { this.output += d; this.report(String(d)); };
     this.driver.stdout.on('data', seen);
@@ -597,7 +613,8 @@ class WebKitSession {
       try { process.kill(-this.driver.pid, 'SIGTERM'); } catch { /* gone */ }
       await exited;
     }
-    rmSync(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    if (this.home) rmSync(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    liveSessions.delete(this);
   }
 }
 

@@ -33,6 +33,8 @@ class ScrollView;
 // manager's IDOK and IDCANCEL, which Enter and Escape send.
 inline constexpr int kFirstControlId = 100;
 constexpr int ControlIdOf(form::ControlId id) { return kFirstControlId + static_cast<int>(id.row); }
+// The id of the form's live region, where screen readers hear what OK found.
+inline constexpr int kLiveRegionId = kFirstControlId - 1;
 // The window of control `id` in the form `form`, wherever it lies among the
 // form's windows (a box is a child of its section's group); null if none.
 HWND ControlWindow(HWND form, form::ControlId id);
@@ -82,7 +84,8 @@ class Form1 {
   Form1Controls controls_;
   // Each section's group window, holding its boxes for screen readers.
   std::array<HWND, form::kGroups.size()> groups_{};
-  bool applying_ = false;  // a command, not the user, is changing the boxes
+  HWND liveRegion_ = nullptr;  // what OK found, for screen readers
+  bool applying_ = false;      // a command, not the user, is changing the boxes
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   std::array<RECT, form::kControlCount> pixels_{};  // each control's rectangle at dpi_
   std::array<HFONT, form::kControlCount> fonts_{};  // each control's, from fontCache_
