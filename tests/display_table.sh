@@ -73,8 +73,8 @@ fake x11 refuses && x_refuses=$FAKE
 clean=(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE
   XDG_RUNTIME_DIR="$runtime")
 # 10,240 bytes whatever the draw: a fixed last byte, as the command substitution
-# would drop newlines at the end.
-junk=$(head -c 30000 /dev/urandom | tr -d '\0' | head -c 10239 && printf x)
+# would drop newlines at the end (after the pipe, whose status is tr's SIGPIPE).
+junk=$(head -c 30000 /dev/urandom | tr -d '\0' | head -c 10239; printf x)
 long=$(printf 'w%.0s' $(seq 10240))
 late="nothing answered there within $limit seconds"
 wl_late() { echo "nothing answered at $runtime/$1 within $limit seconds"; }
