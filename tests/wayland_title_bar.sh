@@ -54,7 +54,11 @@ echo "application id: $app_id"
 read -r _ _ width height <<<"$(last 'set_window_geometry')"
 echo "window geometry (the part the compositor frames): ${width}x$height"
 if [ "$compositor" = sway ]; then
-  window=$(swaymsg -t get_tree | /usr/bin/python3 -c '
+  # The tree holds the window once Sway has mapped it, which can come some
+  # time after its first geometry on a busy machine.
+  window=''
+  for _ in $(seq 300); do
+    window=$(swaymsg -t get_tree | /usr/bin/python3 -c '
 import json, sys
 def walk(node):
     if node.get("name") == sys.argv[1]:
@@ -66,7 +70,11 @@ if found:
     w = found[0]
     print(w["border"], w["deco_rect"]["height"])
 ' "$QUILORA_TITLE")
-  read -r border title <<<"$window"
+    read -r border title <<<"$window"
+    [ "$border" = normal ] && [ "${title:-0}" -gt 0 ] && break
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
   echo "sway: border $border, title bar height ${title:-none}"
   if [ "$border" != normal ] || [ "${title:-0}" -le 0 ]; then
     fail "the compositor draws no title bar for the window"
