@@ -132,9 +132,10 @@ row="X server stopped for less than the limit"
 if show_on_x11 "$x11"; then
   kill -STOP "$server"
   since=$(now_ms)
+  # The stop itself, a second short of the limit.
   sleep $((limit - 1))
   kill -CONT "$server"
-  # Past the time it would have ended at had the stop lasted.
+  # Observes, past the time it would have ended at had the stop lasted.
   sleep $((look + slack + 1))
   expect_kept "$WINDOW" "$since"
 fi
@@ -151,6 +152,7 @@ if [ -z "$slow" ]; then
 elif show_on_x11 "$slow"; then
   kill -USR1 "$relay"
   since=$(now_ms)
+  # Observes the program through twice the limit of slow replies.
   sleep $((2 * limit + look + slack))
   kill -USR2 "$relay"
   expect_kept "$WINDOW" "$since"
