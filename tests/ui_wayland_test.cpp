@@ -86,15 +86,22 @@ class WaylandStatesTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* box = form.controls().inputs[2];
     box->setFocus();
-    QTest::qWait(300);
-    const std::optional<QPoint> placed = CompositorPosition(form.windowTitle());
-    if (qEnvironmentVariableIsSet("QUILORA_WESTON_DEBUG")) QVERIFY(placed);
+    // Where Weston put the window, once its scene graph shows it.
+    std::optional<QPoint> placed;
+    if (qEnvironmentVariableIsSet("QUILORA_WESTON_DEBUG")) {
+      QVERIFY(QTest::qWaitFor([&] {
+        placed = CompositorPosition(form.windowTitle());
+        return placed.has_value();
+      }));
+    }
     request(&form);
     // Weston ends the connection, and so the program, at the first frame that
     // breaks the state it granted; a repaint makes sure there is one.
+    // Observes 300 ms after the request for the compositor's answer to it.
     QTest::qWait(300);
     QTRY_VERIFY(form.isVisible() && form.windowHandle()->isExposed());
     form.repaint();
+    // Observes 300 ms after the repaint for Weston ending the connection.
     QTest::qWait(300);
     QCOMPARE(form.size(), qtui::kClientSize);
     if (!staysNormal) return;
@@ -117,22 +124,30 @@ class WaylandStatesTest : public QObject {
     Qt::WindowStates statesAfter;
     int hides = -1;
     QString text;
-    QTimer::singleShot(300, &form, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
+    // Runs inside the report's own event loop, once that loop has started.
+    QTimer::singleShot(0, &form, [&] {
+      QMessageBox* box = nullptr;
+      const bool shown = QTest::qWaitFor([&] {
+        box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box && box->windowHandle() && box->windowHandle()->isExposed();
+      });
+      if (!shown) {
+        if (box) box->accept();
+        return;
+      }
       reportSize = box->size();
       const HideCounter* counter = new HideCounter(box);
       box->windowHandle()->setWindowStates(Qt::WindowMaximized);
-      QTimer::singleShot(600, box, [&, box, counter] {
-        box->repaint();
-        QTimer::singleShot(300, box, [&, box, counter] {
-          sizeAfter = box->isVisible() ? box->size() : QSize();
-          statesAfter = box->windowHandle()->windowStates();
-          hides = counter->hides;
-          text = box->text();
-          box->accept();
-        });
-      });
+      // Observes 600 ms after the request for the compositor's answer to it.
+      QTest::qWait(600);
+      box->repaint();
+      // Observes 300 ms after the repaint for Weston ending the connection.
+      QTest::qWait(300);
+      sizeAfter = box->isVisible() ? box->size() : QSize();
+      statesAfter = box->windowHandle()->windowStates();
+      hides = counter->hides;
+      text = box->text();
+      box->accept();
     });
     // All boxes empty: the report comes up.
     QTest::mouseClick(form.controls().ok, Qt::LeftButton);

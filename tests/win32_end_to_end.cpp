@@ -69,22 +69,25 @@ using win32ui::SetText;
 using win32ui::TextOf;
 using win32ui::Widen;
 
-// Waits until the program has handled everything sent and posted so far.
-void Settle(HWND window) {
-  for (int i = 0; i < 3; ++i) {
-    DWORD_PTR ignored;
-    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
-    Sleep(50);
-  }
-}
-
 template <class Condition>
-bool WaitFor(Condition condition, int milliseconds = 10000) {
-  for (int waited = 0; waited < milliseconds; waited += 50) {
+bool WaitFor(Condition condition, int milliseconds = 10000, int every = 50) {
+  for (int waited = 0; waited < milliseconds; waited += every) {
     if (condition()) return true;
-    Sleep(50);
+    Sleep(static_cast<DWORD>(every));
   }
   return condition();
+}
+
+// Waits until the program has handled everything sent and posted to it so
+// far, and whatever that posted in turn (the character of a posted key
+// down): a thread paints only once no sent, posted or input message is
+// waiting, so the form, made invalid here, is valid again only after its
+// queue ran dry.
+void Settle(HWND window) {
+  InvalidateRect(window, nullptr, FALSE);
+  if (!WaitFor([&] { return !GetUpdateRect(window, nullptr, FALSE); }, 10000, 2)) {
+    Check(false, "the program handles what it was sent within 10 s");
+  }
 }
 
 // Streamed, not added up: GCC 12 at -O3 warns falsely (-Wrestrict) about
@@ -723,6 +726,7 @@ void Pump(int milliseconds) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     if (waited >= milliseconds) return;
+    // The interval between looks at this thread's queue.
     Sleep(10);
   }
 }
@@ -802,7 +806,7 @@ void CheckAnnouncements(const Program& p) {
         return liveChanges.size() > before;
       });
     }
-    // Time for a second change, or one that should not be, to come in.
+    // Observes 300 ms for a second change, or one that should not be, to come in.
     Pump(300);
     const std::vector<LiveChange> raised(liveChanges.begin() + static_cast<std::ptrdiff_t>(before),
                                          liveChanges.end());
