@@ -11,25 +11,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 windows=${QUILORA_WINDOWS_BUILD:-$root/build-windows}
 bench=$windows/bench/paste_bench_win32.exe
 quilora=$windows/win32/quilora.exe
-# Without the Windows build there is nothing to measure: 77 tells CTest so.
-for f in "$bench" "$quilora"; do
-  [ -e "$f" ] || { echo "missing $f: run scripts/check-windows first" >&2; exit 77; }
-done
-
-source "$root/bench/budget.sh"
-source "$root/scripts/lib/xvfb.sh"
-source "$root/scripts/lib/wine.sh"
-start_xvfb
-use_wine_prefix "$windows/wine"
-# One Wine server for every size, as on a desktop where Wine already runs.
-"$wineserver" -p
-trap stop_wine_and_xvfb EXIT
-
-sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(1 10)
-done_sizes=0
-while budget_allows "$done_sizes" "${#sizes[@]}" "paste under Wine"; do
-  mb=${sizes[$done_sizes]}
-  done_sizes=$((done_sizes + 1))
-  "$wine" "$bench" "Z:${quilora//\//\\}" "$mb" | tr -d '\r'
-done
+# shellcheck source=bench/session.sh
+source "$root/bench/session.sh"
+need_windows_build "$bench" "$quilora"
+bench_under_wine "$windows/wine"
+paste_under_wine() { "$wine" "$bench" "Z:${quilora//\//\\}" "$1" | tr -d '\r'; }
+each_size "paste under Wine" paste_under_wine "$@"

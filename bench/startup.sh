@@ -16,14 +16,9 @@ for f in "$probe" "$build/app/quilora" "$build/bench/startup_baseline"; do
   [ -x "$f" ] || { echo "missing $f: build the project first" >&2; exit 2; }
 done
 
-source "$root/bench/budget.sh"
-source "$root/scripts/lib/xvfb.sh"
-start_xvfb
-trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-unset QT_SCALE_FACTOR
-
-median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+# shellcheck source=bench/session.sh
+source "$root/bench/session.sh"
+bench_on_x11
 
 q_times=() q_rss=() b_times=() b_rss=()
 # One unmeasured launch of each warms the file cache.

@@ -26,21 +26,10 @@ themed=$windows/bench/startup_themed_win32.exe
 bare=$windows/bench/startup_baseline_win32.exe
 stages=$windows/bench/startup_stages_win32.exe
 [ -e "$probe" ] || { echo "missing $probe: build the project first" >&2; exit 2; }
-# Without the Windows build there is nothing to measure: 77 tells CTest so.
-for f in "$quilora" "$themed" "$bare" "$stages"; do
-  [ -e "$f" ] || { echo "missing $f: run scripts/check-windows first" >&2; exit 77; }
-done
-
-source "$root/bench/budget.sh"
-source "$root/scripts/lib/xvfb.sh"
-source "$root/scripts/lib/wine.sh"
-start_xvfb
-use_wine_prefix "$windows/wine"
-# One Wine server for every launch, as on a desktop where Wine already runs.
-"$wineserver" -p
-trap stop_wine_and_xvfb EXIT
-
-median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+# shellcheck source=bench/session.sh
+source "$root/bench/session.sh"
+need_windows_build "$quilora" "$themed" "$bare" "$stages"
+bench_under_wine "$windows/wine"
 
 q_times=() q_rss=() t_times=() t_rss=() b_times=() b_rss=()
 # One unmeasured launch of each warms the file cache and Wine's own start.

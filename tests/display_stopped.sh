@@ -11,27 +11,13 @@
 # tells when the window shows on Weston.
 set -uo pipefail
 here=$(dirname "$0")
-source "$here/../scripts/lib/xvfb.sh"
-source "$here/../scripts/lib/wayland.sh"
-source "$here/../scripts/lib/facts.sh"
-load_facts || exit 1
-quilora=$1
+# shellcheck source=tests/lib/display_session.sh
+source "$here/lib/display_session.sh"
 # Seconds a display is given to answer (README), how often the program
 # looks at its server, and what a busy machine may add.
 limit=3
 look=1
 slack=2
-
-make_wayland_runtime
-runtime=$WAYLAND_RUNTIME
-stopped=() helpers=()
-cleanup() {
-  local pid
-  for pid in "${stopped[@]}"; do kill -CONT "$pid" 2>/dev/null; done
-  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
-  stop_compositors
-}
-trap cleanup EXIT
 export XDG_RUNTIME_DIR=$runtime
 failures=0
 fail() {
@@ -60,17 +46,27 @@ wait_for_end() {
 # What the program said, less the lines of Wayland's debug log.
 said() { grep -v '^\[' "$runtime/quilora.err"; }
 
+# Ends the program at once, in a row that has failed already.
+kill_app() {
+  kill -9 "$APP" 2>/dev/null
+  wait "$APP" 2>/dev/null
+}
+
+# After wait_for_end: a program that still runs fails the row with $1 and is
+# ended; true then.
+ran_on() {
+  [ "$STATUS" = none ] || return 1
+  fail "$1"
+  kill_app
+  return 0
+}
+
 # The program ended, as it should for a server stopped for good: status 1
 # and one line that names the display, no sooner than the limit.
 expect_lost() {
   local display=$1 since=$2
   wait_for_end $((limit + look + slack)) "$since"
-  if [ "$STATUS" = none ]; then
-    fail "still running $ENDED_MS ms after its server stopped"
-    kill -9 "$APP" 2>/dev/null
-    wait "$APP" 2>/dev/null
-    return
-  fi
+  ran_on "still running $ENDED_MS ms after its server stopped" && return
   [ "$STATUS" = 1 ] || fail "status $STATUS, not 1"
   [ "$ENDED_MS" -ge $((limit * 1000)) ] || fail "ended after $ENDED_MS ms, before the limit of $limit s"
   local lines expected
@@ -93,12 +89,7 @@ expect_kept() {
   local kept_ms=$(($(now_ms) - since))
   wmctrl -i -c "$window"
   wait_for_end 10 "$(now_ms)"
-  if [ "$STATUS" = none ]; then
-    fail "still running 10 s after its window was closed"
-    kill -9 "$APP" 2>/dev/null
-    wait "$APP" 2>/dev/null
-    return
-  fi
+  ran_on "still running 10 s after its window was closed" && return
   [ "$STATUS" = 0 ] || fail "closed with status $STATUS, not 0"
   [ -z "$(said)" ] || fail "said: $(said | head -c 400)"
   echo "$row: still running $kept_ms ms on, then closed with status $STATUS"
@@ -139,20 +130,27 @@ if show_on_x11 "$x11"; then
   expect_kept "$WINDOW" "$since"
 fi
 
+# start_relay HOLD [NAME]: tests/slow_display.py in front of the X server;
+# sets RELAY to its PID and RELAY_DISPLAY to its display (empty when it did
+# not start).
+start_relay() {
+  local fifo=$runtime/relay.${#helpers[@]}
+  mkfifo "$fifo"
+  python3 "$here/slow_display.py" "$x11" "$@" >"$fifo" &
+  RELAY=$!
+  helpers+=("$RELAY")
+  read -r RELAY_DISPLAY <"$fifo"
+}
+
 row="X server slow but running"
-fifo=$runtime/slow
-mkfifo "$fifo"
-python3 "$here/slow_display.py" "$x11" $((limit + 2)) >"$fifo" &
-relay=$!
-helpers+=("$relay")
-read -r slow <"$fifo"
-if [ -z "$slow" ]; then
+start_relay $((limit + 2))
+if [ -z "$RELAY_DISPLAY" ]; then
   fail "the relay did not start"
-elif show_on_x11 "$slow"; then
-  kill -USR1 "$relay"
+elif show_on_x11 "$RELAY_DISPLAY"; then
+  kill -USR1 "$RELAY"
   since=$(now_ms)
   sleep $((2 * limit + look + slack))
-  kill -USR2 "$relay"
+  kill -USR2 "$RELAY"
   expect_kept "$WINDOW" "$since"
 fi
 
@@ -160,18 +158,13 @@ fi
 # that holds a parenthesis, blanks and a state's letter must not pass for
 # the state.
 row="X server named \"x) S (y\" stopped for good"
-fifo=$runtime/named
-mkfifo "$fifo"
-python3 "$here/slow_display.py" "$x11" 0 "x) S (y" >"$fifo" &
-named_relay=$!
-helpers+=("$named_relay")
-read -r named <"$fifo"
-if [ -z "$named" ]; then
+start_relay 0 "x) S (y"
+if [ -z "$RELAY_DISPLAY" ]; then
   fail "the relay did not start"
-elif show_on_x11 "$named"; then
-  kill -STOP "$named_relay" && stopped+=("$named_relay")
-  expect_lost "$named" "$(now_ms)"
-  kill -CONT "$named_relay"
+elif show_on_x11 "$RELAY_DISPLAY"; then
+  kill -STOP "$RELAY" && stopped+=("$RELAY")
+  expect_lost "$RELAY_DISPLAY" "$(now_ms)"
+  kill -CONT "$RELAY"
 fi
 
 row="Wayland compositor stopped for good"
@@ -192,8 +185,7 @@ else
       kill -CONT "$compositor"
     else
       fail "the window did not show on Weston (${answer:-no answer})"
-      kill -9 "$APP" 2>/dev/null
-      wait "$APP" 2>/dev/null
+      kill_app
     fi
   else
     fail "Weston did not start"

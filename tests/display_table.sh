@@ -6,29 +6,13 @@
 #   display_table.sh QUILORA
 set -uo pipefail
 here=$(dirname "$0")
-source "$here/../scripts/lib/xvfb.sh"
-source "$here/../scripts/lib/wayland.sh"
-source "$here/../scripts/lib/facts.sh"
-load_facts || exit 1
-quilora=$1
+# shellcheck source=tests/lib/display_session.sh
+source "$here/lib/display_session.sh"
 # Seconds the program gives each display to answer (README: "a few
 # seconds"), and what a busy machine may add.
 limit=3
 slack=2
 ulimit -c 0
-
-make_wayland_runtime
-runtime=$WAYLAND_RUNTIME
-fakes=()
-stopped=()
-cleanup() {
-  local pid
-  for pid in "${stopped[@]}"; do kill -CONT "$pid" 2>/dev/null; done
-  for pid in "${fakes[@]}"; do kill "$pid" 2>/dev/null; done
-  wait "${fakes[@]}" 2>/dev/null
-  stop_compositors
-}
-trap cleanup EXIT
 
 # fake KIND MODE: starts tests/fake_display.py and sets FAKE to the display's
 # name (it takes a display number or socket of its own).
@@ -36,7 +20,7 @@ fake() {
   local fifo=$runtime/fake.$RANDOM
   mkfifo "$fifo"
   python3 "$here/fake_display.py" "$1" "$2" "$runtime" >"$fifo" &
-  fakes+=($!)
+  helpers+=($!)
   read -r FAKE <"$fifo"
   rm -f "$fifo"
   [ -n "$FAKE" ] || { echo "the fake $1 server did not start" >&2; exit 1; }
@@ -56,19 +40,28 @@ kill -STOP "${WAYLAND_PIDS[-1]}"
 stopped+=("${WAYLAND_PIDS[-1]}")
 unset DISPLAY
 
-fake x11 silent && x_silent=$FAKE
-fake tcp silent && tcp_silent=$FAKE
-fake wayland silent && wl_silent=$FAKE
-fake x11 half && x_half=$FAKE
-fake tcp half && tcp_half=$FAKE
-fake wayland half && wl_half=$FAKE
-fake x11 garbage && x_garbage=$FAKE
-fake wayland garbage && wl_garbage=$FAKE
-fake x11 wrong && x_wrong=$FAKE
-fake wayland wrong && wl_wrong=$FAKE
-fake x11 closes && x_closes=$FAKE
-fake wayland closes && wl_closes=$FAKE
-fake x11 refuses && x_refuses=$FAKE
+# The fake servers the rows talk to: VARIABLE is set to the display of a
+# fake KIND server that behaves as MODE says.
+declare x_silent tcp_silent wl_silent x_half tcp_half wl_half x_garbage wl_garbage x_wrong \
+  wl_wrong x_closes wl_closes x_refuses
+while read -r variable kind mode; do
+  fake "$kind" "$mode"
+  printf -v "$variable" %s "$FAKE"
+done <<'FAKES'
+x_silent   x11     silent
+tcp_silent tcp     silent
+wl_silent  wayland silent
+x_half     x11     half
+tcp_half   tcp     half
+wl_half    wayland half
+x_garbage  x11     garbage
+wl_garbage wayland garbage
+x_wrong    x11     wrong
+wl_wrong   wayland wrong
+x_closes   x11     closes
+wl_closes  wayland closes
+x_refuses  x11     refuses
+FAKES
 
 clean=(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE
   XDG_RUNTIME_DIR="$runtime")

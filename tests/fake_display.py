@@ -19,53 +19,19 @@ SIGTERM, which removes what it made:
             too short to hold one, (Wayland) an event wl_display does not have
 """
 import os
-import random
 import select
 import signal
 import socket
 import struct
 import sys
 
+# The module beside this script, with no bytecode cache left in the checkout.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x_display_number import removing, take_x_display  # noqa: E402
+
 REFUSAL = b"\x1b[2J\x1b[31mFAKE\nroot@host:~# \x07\x9b"
 HTTP = b"HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n"
-
-
-def take_x_display():
-    """Binds every socket of a free X display number; returns (n, sockets, lock)."""
-    os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
-    numbers = list(range(1000, 30000))
-    random.shuffle(numbers)
-    for n in numbers:
-        lock = f"/tmp/.X{n}-lock"
-        try:
-            fd = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
-        except FileExistsError:
-            continue
-        os.write(fd, b"%10d\n" % os.getpid())
-        os.close(fd)
-        held = []
-        path = f"/tmp/.X11-unix/X{n}"
-        try:
-            abstract = socket.socket(socket.AF_UNIX)
-            held.append(abstract)
-            abstract.bind("\0" + path)
-            named = socket.socket(socket.AF_UNIX)
-            held.append(named)
-            named.bind(path)
-            try:
-                port = socket.socket(socket.AF_INET)
-                held.append(port)
-                port.bind(("127.0.0.1", 6000 + n))
-            except OSError:
-                os.unlink(path)
-                raise
-        except OSError:
-            for s in held:
-                s.close()
-            os.unlink(lock)
-            continue
-        return n, held, [lock, path]
-    sys.exit("no free X display number")
 
 
 def reply(kind, mode, client):
@@ -108,7 +74,7 @@ def main():
     else:
         n, listeners, cleanup = take_x_display()
         name = f"127.0.0.1:{n}" if kind == "tcp" else f":{n}"
-    try:
+    with removing(cleanup):
         for s in listeners:
             s.listen(16)
         print(name, flush=True)
@@ -121,12 +87,6 @@ def main():
                 if said is not None:
                     client.sendall(said)
                     clients.append(client)  # kept open, saying nothing more
-    finally:
-        for path in cleanup:
-            try:
-                os.unlink(path)
-            except OSError:
-                pass
 
 
 if __name__ == "__main__":

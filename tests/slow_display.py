@@ -3,7 +3,7 @@
 
     slow_display.py :M [HOLD [NAME]]
 
-Takes an X display number of its own, as fake_display.py does, prints ":N"
+Takes an X display number of its own (x_display_number.py), prints ":N"
 once it listens, and relays each client to the X server of display :M
 (through its socket in /tmp/.X11-unix). After SIGUSR1 every byte the server
 sends is held for HOLD seconds (5 unless given) before it is passed on, in
@@ -21,8 +21,10 @@ import sys
 import threading
 import time
 
+# The module beside this script, with no bytecode cache left in the checkout.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fake_display import take_x_display  # noqa: E402
+from x_display_number import removing, take_x_display  # noqa: E402
 
 hold = 0.0
 
@@ -118,7 +120,7 @@ def main():
     signal.signal(signal.SIGUSR1, lambda *_: set_hold(slow))
     signal.signal(signal.SIGUSR2, lambda *_: set_hold(0.0))
     n, listeners, cleanup = take_x_display()
-    try:
+    with removing(cleanup):
         # The file socket only: the abstract one and the port stay held.
         listener = listeners[1]
         listener.listen(16)
@@ -126,12 +128,6 @@ def main():
         while True:
             client, _ = listener.accept()
             serve(client, real)
-    finally:
-        for path in cleanup:
-            try:
-                os.unlink(path)
-            except OSError:
-                pass
 
 
 if __name__ == "__main__":

@@ -10,18 +10,12 @@
 #   window_close.sh QUILORA weston|mutter|x11 [ROUNDS]
 set -uo pipefail
 here=$(dirname "$0")
-source "$here/../scripts/lib/xvfb.sh"
-source "$here/../scripts/lib/wayland.sh"
-source "$here/../scripts/lib/facts.sh"
-load_facts || exit 1
-quilora=$1
+# shellcheck source=tests/lib/display_session.sh
+source "$here/lib/display_session.sh"
 desktop=$2
 rounds=${3:-100}
 within_ms=2000
 
-make_wayland_runtime
-runtime=$WAYLAND_RUNTIME
-trap stop_compositors EXIT
 # Weston needs no X server: its pointer is its own.
 if [ "$desktop" != weston ]; then
   start_xvfb 1200x1100 || exit 1

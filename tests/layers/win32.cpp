@@ -7,9 +7,4 @@
                                                  __has_include("app/display_check.h")
 #error "the Win32 builder reaches the Qt builder's or the program's headers"
 #endif
-#if __has_include("web/page_api.h")
-#error "a layer reaches the page builder's header"
-#endif
-#if __has_include("qt64_wayland_workaround/title_bar.h")
-#error "a layer reaches the Qt 6.4 Wayland workaround"
-#endif
+#include "leaves.h"
