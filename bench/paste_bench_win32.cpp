@@ -33,10 +33,16 @@ double Ms(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
 
-// Waits until the program has handled everything posted to `window` so far.
+// Waits until the program has handled everything sent and posted to it so
+// far, and whatever that posted in turn. A sent message alone is handled
+// before the posted ones, so its answer says nothing of them; a window is
+// painted only once no sent, posted or input message waits, so `window`,
+// made invalid here, is valid again only after its thread's queue ran dry.
 void Settle(HWND window) {
-  DWORD_PTR ignored;
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 600000, &ignored);
+  InvalidateRect(window, nullptr, FALSE);
+  const auto from = Clock::now();
+  // The interval between looks, in a wait that ends on the repaint.
+  while (GetUpdateRect(window, nullptr, FALSE) && Ms(from) < 600000) Sleep(1);
 }
 
 double WorkingSetMb(HANDLE process) {
@@ -92,6 +98,8 @@ int wmain(int argc, wchar_t** argv) {
   HWND box = win32ui::ControlWindow(form, form::kTabOrder.front());
   HWND ok = win32ui::ControlWindow(form, form::kOkButton);
   HWND clear = win32ui::ControlWindow(form, form::kClearButton);
+  Settle(form);
+  // Observes the working set half a second after the start has been handled.
   Sleep(500);
   const double atStart = WorkingSetMb(process.hProcess);
 
@@ -102,7 +110,7 @@ int wmain(int argc, wchar_t** argv) {
   PutOnClipboard(text);
   auto t = Clock::now();
   SendMessageW(box, WM_PASTE, 0, 0);
-  Settle(form);
+  Settle(box);
   const double paste = Ms(t);
   const double afterPaste = WorkingSetMb(process.hProcess);
 
@@ -118,7 +126,7 @@ int wmain(int argc, wchar_t** argv) {
   Settle(box);
   const double backspace = Ms(t);
 
-  // Idle with the box focused: the caret blinks.
+  // Idle with the box focused: the caret blinks. Observes three seconds.
   const double cpuBefore = CpuSeconds(process.hProcess);
   Sleep(3000);
   const double idle = (CpuSeconds(process.hProcess) - cpuBefore) / 3.0 * 100.0;
@@ -142,7 +150,6 @@ int wmain(int argc, wchar_t** argv) {
     // As a user clicks again: once the window has its activation back,
     // which Wine gives it a moment after the report closes.
     for (int i = 0; i < 300 && GetForegroundWindow() != form; ++i) Sleep(10);
-    Sleep(300);
     Settle(form);
   }
   std::string okList;
@@ -151,7 +158,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   // Wine takes a moment to give the window back its activation after the
   // report closes; Clear is timed once it has.
-  Sleep(3000);
+  for (int i = 0; i < 300 && GetForegroundWindow() != form; ++i) Sleep(10);
   Settle(form);
 
   // The click as the button reports it (BM_CLICK itself takes Wine seconds).
@@ -159,12 +166,16 @@ int wmain(int argc, wchar_t** argv) {
   SendMessageW(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(clear), BN_CLICKED),
                reinterpret_cast<LPARAM>(clear));
   const double clearMs = Ms(t);
+  Settle(form);
+  // Observes the working set half a second after Clear.
   Sleep(500);
   const double afterClear = WorkingSetMb(process.hProcess);
   PutOnClipboard(L"1");
   SendMessageW(box, WM_PASTE, 0, 0);
   SendMessageW(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(clear), BN_CLICKED),
                reinterpret_cast<LPARAM>(clear));
+  Settle(form);
+  // Observes the working set half a second after the clipboard changed.
   Sleep(500);
   const double afterClipboard = WorkingSetMb(process.hProcess);
 

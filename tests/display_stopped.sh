@@ -123,9 +123,10 @@ row="X server stopped for less than the limit"
 if show_on_x11 "$x11"; then
   kill -STOP "$server"
   since=$(now_ms)
+  # The stop itself, a second short of the limit.
   sleep $((limit - 1))
   kill -CONT "$server"
-  # Past the time it would have ended at had the stop lasted.
+  # Observes, past the time it would have ended at had the stop lasted.
   sleep $((look + slack + 1))
   expect_kept "$WINDOW" "$since"
 fi
@@ -149,6 +150,7 @@ if [ -z "$RELAY_DISPLAY" ]; then
 elif show_on_x11 "$RELAY_DISPLAY"; then
   kill -USR1 "$RELAY"
   since=$(now_ms)
+  # Observes the program through twice the limit of slow replies.
   sleep $((2 * limit + look + slack))
   kill -USR2 "$RELAY"
   expect_kept "$WINDOW" "$since"

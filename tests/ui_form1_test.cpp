@@ -708,7 +708,8 @@ class Form1Test : public QObject {
     QTRY_COMPARE(Box(1)->selectedText(), QStringLiteral("100"));
     QTest::mouseClick(Box(2), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), Box(2));
-    QTest::qWait(20);
+    // Tab's selection comes as a posted call: any such call has run by now.
+    QCoreApplication::sendPostedEvents();
     QVERIFY(!Box(2)->hasSelectedText());
   }
 

@@ -419,6 +419,7 @@ for (const s of kScenarios) {
         equal(read, [want.spoken, want.report.replace(/\n/g, ' ')].filter(Boolean).join(' '),
           'the report as screen readers read it');
       }
+      // Observes twice the page's announcement delay: nothing is told beside the report.
       await page.waitForTimeout(100);
       equal(await page.$eval('#announcement', (a) => a.textContent), '', 'told beside the report');
       await page.keyboard.press('Enter');  // its button has the focus
@@ -447,6 +448,7 @@ await check('Enter and Escape in a box do nothing; Clear empties all eight boxes
   await page.focus(`#${table.clear}`);
   await page.keyboard.press('Enter');
   equal(await values(page), texts.map(() => ''), 'boxes after Clear');
+  // Observes twice the page's announcement delay: Clear announces nothing.
   await page.waitForTimeout(100);
   equal(await page.$eval('#announcement', (a) => a.textContent), '', 'announced after Clear');
   await context.close();
