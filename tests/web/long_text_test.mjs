@@ -29,8 +29,9 @@ const fives = '5'.repeat(4100);
 const emoji = '\u{1F600}'.repeat(6000);
 const insert = (text, at, what) => text.slice(0, at) + what + text.slice(at);
 
-// Each step: a key or chord for the keyboard, {paste: text} to paste it
-// through the clipboard, {type: text} to type it. Each row's part is one
+// Each step: a key or chord for the keyboard, {press: chord, times: n} to
+// press it n times, {paste: text} to paste it through the clipboard,
+// {type: text} to type it. Each row's part is one
 // of the parts that --part names.
 const rows = [
   { part: 'ends', name: 'a long paste, typed at its end', steps: [{ paste: long }, { type: 'xy' }], text: `${long}xy` },
@@ -39,31 +40,31 @@ const rows = [
   {
     part: 'walk',
     name: 'typed far from the end',
-    steps: [{ paste: long }, ...Array(2000).fill('ArrowLeft'), { type: 'x' }],
+    steps: [{ paste: long }, { press: 'ArrowLeft', times: 2000 }, { type: 'x' }],
     text: insert(long, long.length - 2000, 'x'),
   },
   {
     part: 'ends',
     name: 'Shift+Home from near the end, cut',
-    steps: [{ paste: long }, ...Array(5).fill('ArrowLeft'), 'Shift+Home', 'Control+X'],
+    steps: [{ paste: long }, { press: 'ArrowLeft', times: 5 }, 'Shift+Home', 'Control+X'],
     text: long.slice(-5),
   },
   {
     part: 'select',
     name: 'a selection grown past the stretch, typed over',
-    steps: [{ paste: long }, 'Home', ...Array(3000).fill('Shift+ArrowRight'), { type: 'z' }],
+    steps: [{ paste: long }, 'Home', { press: 'Shift+ArrowRight', times: 3000 }, { type: 'z' }],
     text: `z${long.slice(3000)}`,
   },
   {
     part: 'ends',
     name: 'a long text shrunk to fit, all of it typed over',
-    steps: [{ paste: fives }, ...Array(4).fill('Backspace'), 'Control+A', { type: '100' }],
+    steps: [{ paste: fives }, { press: 'Backspace', times: 4 }, 'Control+A', { type: '100' }],
     text: '100',
   },
   {
     part: 'units',
     name: 'characters of two units, walked over',
-    steps: [{ paste: `${emoji}a` }, ...Array(2000).fill('ArrowLeft'), 'Home', 'End', { type: 'b' }],
+    steps: [{ paste: `${emoji}a` }, { press: 'ArrowLeft', times: 2000 }, 'Home', 'End', { type: 'b' }],
     text: `${emoji}ab`,
   },
 ];
@@ -98,6 +99,10 @@ for (const row of rows.filter((r) => wantedPart === null || r.part === wantedPar
       if (step.paste !== undefined) {
         await page.evaluate((text) => navigator.clipboard.writeText(text), step.paste);
         await page.keyboard.press('Control+V');
+      } else if (step.times !== undefined) {
+        // In a few commands where the engine's driver takes many keys in one.
+        if (page.keyboard.pressTimes) await page.keyboard.pressTimes(step.press, step.times);
+        else for (let i = 0; i < step.times; ++i) await page.keyboard.press(step.press);
       } else if (step.type !== undefined) {
         await page.keyboard.type(step.type);
       } else {

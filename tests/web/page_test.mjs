@@ -50,8 +50,8 @@ function nativeOk(texts) {
   return { boxes, tooltips, report: fields[1 + count * 3], spoken: fields[2 + count * 3] };
 }
 
-// The part that the checks declared after part(NAME) belong to; only the
-// asked-for part's checks run.
+// The checks after part(NAME) belong to that part (a part may be named
+// again further on); only the asked-for part's checks run.
 const partAt = process.argv.indexOf('--part');
 const wantedPart = partAt > 0 ? process.argv[partAt + 1] : null;
 const parts = [];
@@ -803,6 +803,8 @@ await check('no other site can frame the page', async () => {
         `<!DOCTYPE html><title>Framing</title><iframe src="${url}" title="Quilora"></iframe>`);
       await page.goto(host.url);
       const frame = await (await page.waitForSelector('iframe')).contentFrame();
+      // For the refused frame an observation window: 5 s in which the page
+      // must not come up inside it.
       loaded[kind] = await frame.waitForSelector('html[data-ready]', { timeout: 5000 })
         .then(() => true, () => false);
     }
@@ -1019,7 +1021,7 @@ await site.close();
 // A part that names none of the checks (a misspelt --part) is a failure,
 // never an empty pass.
 if (wantedPart !== null && !parts.includes(wantedPart)) {
-  console.log(`FAIL no part "${wantedPart}" (parts: ${parts.join(', ')})`);
+  console.log(`FAIL no part "${wantedPart}" (parts: ${[...new Set(parts)].join(', ')})`);
   failures += 1;
 } else if (!ran) {
   console.log('FAIL no check ran');
