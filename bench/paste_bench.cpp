@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -121,6 +122,7 @@ int Measure(int megabytes, const char* self) {
     std::fprintf(stderr, "the window did not become active\n");
     return 1;
   }
+  // Observes the resident memory a second after the window became active.
   QTest::qWait(1000);
   const long rssStart = ResidentKib();
 
@@ -131,7 +133,16 @@ int Measure(int megabytes, const char* self) {
     std::fprintf(stderr, "the clipboard's owner did not start\n");
     return 1;
   }
-  QTest::qWait(200);
+  // The owner's claim reaches the display a moment after it says so: the
+  // clipboard then offers text, which only the formats' list is asked for.
+  const auto offered = [] {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+  };
+  if (!QTest::qWaitFor(offered, 30000)) {
+    std::fprintf(stderr, "the clipboard offers no text\n");
+    return 1;
+  }
 
   auto* box = form.controls().inputs[0];
   auto* next = form.controls().inputs[1];
@@ -148,6 +159,7 @@ int Measure(int megabytes, const char* self) {
     std::fprintf(stderr, "pasted %lld characters\n", static_cast<long long>(pasted));
     return 1;
   }
+  // Observes the resident memory half a second after the paste.
   QTest::qWait(500);
   const long rssPasted = ResidentKib();
 
@@ -169,6 +181,7 @@ int Measure(int megabytes, const char* self) {
   const double ok = ClickMilliseconds(okButton);
   const double okAgain = ClickMilliseconds(okButton);
   const double clear = ClickMilliseconds(form.controls().clear);
+  // Observes the resident memory a second after Clear.
   QTest::qWait(1000);
   const long rssCleared = ResidentKib();
 

@@ -37,6 +37,23 @@ function chord(keys) {
   const parts = keys.length > 1 ? keys.split('+') : [keys];
   return { modifiers: parts.slice(0, -1), key: parts[parts.length - 1] };
 }
+// The W3C WebDriver actions of one press of a chord: its modifiers down,
+// its key down and up, its modifiers up.
+function chordActions(keys) {
+  const { modifiers, key } = chord(keys);
+  const codes = modifiers.map((m) => kWebDriverKeys[m]);
+  const code = kWebDriverKeys[key] ?? key.toLowerCase();
+  return [...codes.map((value) => ({ type: 'keyDown', value })), { type: 'keyDown', value: code },
+    { type: 'keyUp', value: code }, ...codes.reverse().map((value) => ({ type: 'keyUp', value }))];
+}
+// `times` presses of one chord in commands of a few hundred presses each:
+// each command a round trip to the driver, where the browser takes the keys
+// one after another as it would from the keyboard.
+async function pressInBatches(keys, times, send) {
+  for (let done = 0; done < times; done += 500) {
+    await send(Array(Math.min(500, times - done)).fill(chordActions(keys)).flat());
+  }
+}
 // A glob of Playwright's route ("**/name.wasm"), or its test of a URL
 // object, as a test of a URL's text.
 function globTest(pattern) {
@@ -83,6 +100,10 @@ class FirefoxPage {
         for (const m of modifiers.reverse()) await raw.keyboard.up(m);
       },
       type: (text) => raw.keyboard.type(text),
+      // Through puppeteer's own keyboard source, so that its key state stays right.
+      pressTimes: (keys, times) => pressInBatches(keys, times, (actions) =>
+        raw.mainFrame().browsingContext.performActions([{ type: 'key', id: '__puppeteer_keyboard',
+          actions }])),
     };
     this.mouse = { click: (x, y) => raw.mouse.click(x, y) };
     this.request = nodeRequest;
@@ -352,14 +373,8 @@ class WebKitPage {
   constructor(session) {
     this.session = session;
     this.keyboard = {
-      press: (keys) => {
-        const { modifiers, key } = chord(keys);
-        const codes = modifiers.map((m) => kWebDriverKeys[m]);
-        const code = kWebDriverKeys[key] ?? key.toLowerCase();
-        return this.keys([...codes.map((value) => ({ type: 'keyDown', value })),
-          { type: 'keyDown', value: code }, { type: 'keyUp', value: code },
-          ...codes.reverse().map((value) => ({ type: 'keyUp', value }))]);
-      },
+      press: (keys) => this.keys(chordActions(keys)),
+      pressTimes: (keys, times) => pressInBatches(keys, times, (actions) => this.keys(actions)),
       type: (text) => this.keys([...text].flatMap((value) => [{ type: 'keyDown', value },
         { type: 'keyUp', value }])),
     };

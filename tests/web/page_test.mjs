@@ -1,7 +1,10 @@
 // The page in the system's Chromium, held against the window's description
 // and the native build's answers:
-//   node page_test.mjs SITE_DIR TABLE.json NATIVE_ORACLE
-// Each check prints its name; any failure makes the exit status 1.
+//   node page_test.mjs SITE_DIR TABLE.json NATIVE_ORACLE [--part NAME]
+// The checks fall into parts, so that the parts can run side by side, each
+// with a browser and a server of its own; --part runs one, and without it
+// all run. Each check prints its name and time; any failure makes the exit
+// status 1.
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync }
   from 'node:fs';
 import { request as httpRequest } from 'node:http';
@@ -12,6 +15,7 @@ import { createRequire } from 'node:module';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { engine, launch, launchPersistent, longestInput, serve, Unsupported } from './harness.mjs';
 import { moduleOf, withModule } from './site_module.mjs';
+import { decodePng } from './png.mjs';
 
 const [siteDir, tablePath, oracle] = process.argv.slice(2);
 const table = JSON.parse(readFileSync(tablePath, 'utf8'));
@@ -46,26 +50,40 @@ function nativeOk(texts) {
   return { boxes, tooltips, report: fields[1 + count * 3], spoken: fields[2 + count * 3] };
 }
 
+// The checks after part(NAME) belong to that part (a part may be named
+// again further on); only the asked-for part's checks run.
+const partAt = process.argv.indexOf('--part');
+const wantedPart = partAt > 0 ? process.argv[partAt + 1] : null;
+const parts = [];
+function part(name) {
+  parts.push(name);
+}
 let failures = 0;
 let skipped = 0;
+let ran = 0;
 // A check that hangs (a promise that never settles) fails after three
 // minutes: long enough for the slowest check (two screenshots a stop) on a
 // machine busy with other builds, well short of the test's own limit (ten minutes).
 async function check(name, body) {
+  if (!parts.length) throw new Error(`${name}: a check outside any part`);
+  if (wantedPart !== null && parts[parts.length - 1] !== wantedPart) return;
+  ran += 1;
+  const started = performance.now();
+  const took = () => `${((performance.now() - started) / 1000).toFixed(1)} s`;
   let timer;
   try {
     await Promise.race([body(), new Promise((resolve, reject) => {
       timer = setTimeout(() => reject(new Error('timed out after 180 s')), 180000);
     })]);
-    console.log(`ok   ${name}`);
+    console.log(`ok   ${name} (${took()})`);
   } catch (error) {
     if (error instanceof Unsupported) {
       skipped += 1;
-      console.log(`${error.message} (${name})`);
+      console.log(`${error.message} (${name}, ${took()})`);
       return;
     }
     failures += 1;
-    console.log(`FAIL ${name}\n     ${error.message.split('\n').join('\n     ')}`);
+    console.log(`FAIL ${name} (${took()})\n     ${error.message.split('\n').join('\n     ')}`);
   } finally {
     clearTimeout(timer);
   }
@@ -160,6 +178,7 @@ async function typeInputs(page, texts) {
 const values = (page) => page.$$eval('input[data-box]', (inputs) => inputs
   .sort((a, b) => a.dataset.box - b.dataset.box).map((i) => i.value));
 
+part('layout');
 await check('the window\'s title is the page\'s title; no script or style is inline', async () => {
   const { context, page, errors } = await open();
   equal(await page.title(), table.title, 'title');
@@ -270,6 +289,7 @@ await check('headings lie across their frames\' top lines, the title behind the 
   await context.close();
 });
 
+part('keys');
 await check('focus starts in the first box; Tab walks the described order', async () => {
   const { context, page } = await open();
   const order = [await page.evaluate(() => document.activeElement.id)];
@@ -280,25 +300,12 @@ await check('focus starts in the first box; Tab walks the described order', asyn
   equal(order, table.tabOrder, 'Tab order');
   await context.close();
 });
-// The pixels of a PNG as [r, g, b, a] rows, decoded by the browser.
-async function pixels(png) {
-  const decoder = await browser.newPage();
-  try {
-    return await decoder.evaluate(async (base64) => {
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const g = canvas.getContext('2d');
-      g.drawImage(bitmap, 0, 0);
-      return { width: bitmap.width, height: bitmap.height,
-        data: Array.from(g.getImageData(0, 0, bitmap.width, bitmap.height).data) };
-    }, png.toString('base64'));
-  } finally {
-    await decoder.close();
-  }
-}
+// The pixels of a PNG as RGBA bytes, decoded here: a page opened for each
+// picture cost more than the screenshot itself.
+const pixels = (png) => decodePng(png);
 
-for (const scheme of ['light', 'dark']) {
+// One part a scheme: in WebKit each of them may wait out its screenshots' limit.
+async function checkFocusMarks(scheme) {
   await check(`every stop shows a focus mark of 2 px at 3:1 or more, ${scheme}`, async () => {
     const { context, page } = await open({ colorScheme: scheme });
     const weak = [];
@@ -314,9 +321,9 @@ for (const scheme of ['light', 'dark']) {
         return [{ x, y, width: Math.min(right + 4, f.right) - x, height: Math.min(bottom + 4, f.bottom) - y },
           { width: right - left, height: bottom - top }];
       });
-      const focused = await pixels(await page.screenshot({ clip: r }));
+      const focused = pixels(await page.screenshot({ clip: r }));
       await page.evaluate(() => document.activeElement.blur());
-      const unfocused = await pixels(await page.screenshot({ clip: r }));
+      const unfocused = pixels(await page.screenshot({ clip: r }));
       await page.focus(`#${name}`);
       let marked = 0;
       for (let p = 0; p < focused.data.length; p += 4) {
@@ -331,6 +338,12 @@ for (const scheme of ['light', 'dark']) {
     await context.close();
   });
 }
+part('marks_light');
+await checkFocusMarks('light');
+part('marks_dark');
+await checkFocusMarks('dark');
+
+part('keys');
 
 await check('clicking any caption focuses its box', async () => {
   const { context, page } = await open();
@@ -349,6 +362,7 @@ await check('clicking any caption focuses its box', async () => {
 });
 
 
+part('ok');
 // Typed through the keyboard, then OK pressed with Enter on the focused
 // button, and for one case with Space.
 const kScenarios = [
@@ -462,6 +476,7 @@ await check('a 4 MB paste answers as natively', async () => {
   await context.close();
 });
 
+part('a11y');
 await check('the accessibility tree: names, descriptions, roles, the live region', async () => {
   const { context, page } = await open();
   const cdp = await optional('the accessibility tree', () => context.newCDPSession(page));
@@ -552,6 +567,7 @@ for (const scheme of kSchemes) {
   });
 }
 
+part('flow');
 await check('a 375 x 667 phone reaches every control, none under 24 x 24 px', async () => {
   const { context, page } = await open({ viewport: { width: 375, height: 667 },
     deviceScaleFactor: 2, isMobile: true, hasTouch: true });
@@ -636,6 +652,7 @@ for (const viewport of [{ width: 800, height: 760 }, { width: 1280, height: 900 
   });
 }
 
+part('install');
 await check('installable, and after one visit it opens and calculates offline', async () => {
   // A profile of its own: Chromium installs nothing from a private window.
   const profile = mkdtempSync(join(tmpdir(), 'quilora-profile-'));
@@ -727,6 +744,7 @@ const siteFiles = readdirSync(siteDir, { recursive: true, withFileTypes: true })
   .filter((n) => n !== '_headers').sort();
 const kDecoders = { br: brotliDecompressSync, gzip: gunzipSync };
 
+part('server');
 await check('the server sends the page\'s policy, its caching rules, compressed', async () => {
   const meta = readFileSync(join(siteDir, 'index.html'), 'utf8')
     .match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
@@ -785,6 +803,8 @@ await check('no other site can frame the page', async () => {
         `<!DOCTYPE html><title>Framing</title><iframe src="${url}" title="Quilora"></iframe>`);
       await page.goto(host.url);
       const frame = await (await page.waitForSelector('iframe')).contentFrame();
+      // For the refused frame an observation window: 5 s in which the page
+      // must not come up inside it.
       loaded[kind] = await frame.waitForSelector('html[data-ready]', { timeout: 5000 })
         .then(() => true, () => false);
     }
@@ -837,6 +857,7 @@ function rendererBytes() {
   return total;
 }
 
+part('memory');
 await check('a text too long for the module\'s memory gives a report, and the next OK works', async () => {
   const html = readFileSync(join(siteDir, 'index.html'), 'utf8');
   const capped = withModule(html, cappedModule(moduleOf(html), 320));
@@ -913,6 +934,7 @@ async function withProfile(body) {
   }
 }
 
+part('updates');
 await check('the first visit downloads each file once, the offline copy included', async () => {
   const fresh = await serve(siteDir);
   try {
@@ -996,6 +1018,15 @@ await check('a new version reaches the second visit after its deploy, from a hos
 
 await browser.close();
 await site.close();
+// A part that names none of the checks (a misspelt --part) is a failure,
+// never an empty pass.
+if (wantedPart !== null && !parts.includes(wantedPart)) {
+  console.log(`FAIL no part "${wantedPart}" (parts: ${[...new Set(parts)].join(', ')})`);
+  failures += 1;
+} else if (!ran) {
+  console.log('FAIL no check ran');
+  failures += 1;
+}
 if (skipped) console.log(`${skipped} check(s) or step(s) skipped in ${engine}`);
 console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
 process.exit(failures ? 1 : 0);
