@@ -7,14 +7,14 @@
 #  - mutter: Mutter nested in a private Xvfb closes the window (Alt+F4 on
 #    that Xvfb's keyboard);
 #  - x11: Openbox on a private Xvfb closes the window (WM_DELETE_WINDOW).
-#   window_close.sh QUILORA weston|mutter|x11 [ROUNDS]
+#   window_close.sh QUILORA weston|mutter|x11 [ROUNDS] [LIMIT_MS]
 set -uo pipefail
 here=$(dirname "$0")
 # shellcheck source=tests/lib/display_session.sh
 source "$here/lib/display_session.sh"
 desktop=$2
 rounds=${3:-100}
-within_ms=2000
+within_ms=${4:-2000}
 
 # Weston needs no X server: its pointer is its own.
 if [ "$desktop" != weston ]; then
