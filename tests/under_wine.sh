@@ -9,7 +9,7 @@
 # that size; --scheme sets that system colour scheme
 # (scripts/lib/schemes/windows-*.reg). COMMAND finds the prefix in
 # WINEPREFIX and the display in DISPLAY.
-set -euo pipefail
+set -Eeuo pipefail
 source "$(dirname "$0")/../scripts/lib/common.sh"
 source "$QUILORA_ROOT/scripts/lib/xvfb.sh"
 source "$QUILORA_ROOT/scripts/lib/wine.sh"
@@ -28,6 +28,19 @@ done
 template=$1
 shift
 
+# Every step says why it failed: Wine's reg writes its errors to standard
+# output, and a Wine that cannot start may say nothing at all.
+trap 'echo "under_wine.sh: line $LINENO: \"$BASH_COMMAND\" failed with status $?" >&2' ERR
+
+# Runs Wine's reg with its arguments, showing what it said if it failed.
+reg() {
+  local said
+  said=$("$wine" reg "$@" 2>&1) || {
+    echo "wine reg $1 failed with status $?: $said" >&2
+    return 1
+  }
+}
+
 cleanup() {
   drop_private_wine_prefix
   kill "${XVFB_PID:-}" 2>/dev/null || true
@@ -38,16 +51,19 @@ start_xvfb "$screen"
 
 if [ -n "$desktop$scheme" ]; then
   if [ -n "$desktop" ]; then
-    "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Quilora /f >/dev/null
-    "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Quilora /d "$desktop" /f >/dev/null
+    reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Quilora /f
+    reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Quilora /d "$desktop" /f
   fi
   if [ -n "$scheme" ]; then
     colours=$QUILORA_ROOT/scripts/lib/schemes/windows-$scheme.reg
     [ -f "$colours" ] || { echo "unknown colour scheme: $scheme" >&2 && exit 2; }
-    "$wine" reg import "Z:${colours//\//\\}" >/dev/null
+    reg import "Z:${colours//\//\\}"
   fi
   # The desktop and the colours are read as Wine starts.
   end_wine_prefix "$WINEPREFIX"
 fi
 
-"$@"
+status=0
+"$@" || status=$?
+[ "$status" -eq 0 ] || echo "under_wine.sh: $1 ended with status $status" >&2
+exit "$status"

@@ -164,6 +164,15 @@ for round in $(seq "$rounds"); do
   if kill -0 "$APP" 2>/dev/null; then
     echo "FAIL round $round: still running $ms ms after the window was closed; its last pointer events:" >&2
     grep -o 'wl_pointer@[0-9]*\.[a-z]*([^)]*)' "$log" | tail -n 4 >&2
+    # What it said itself (Wayland's trace lines start with a bracket), its
+    # last Wayland messages, and where each of its threads is.
+    echo "its own messages:" >&2
+    grep -v '^\[' "$log" | tail -n 10 >&2
+    echo "its last Wayland messages:" >&2
+    grep '^\[' "$log" | tail -n 8 >&2
+    if command -v gdb >/dev/null; then
+      timeout 60 gdb -batch -nx -p "$APP" -ex 'thread apply all bt 30' 2>&1 | grep -E '^(Thread|#)' >&2
+    fi
     if [ "$desktop" = weston ]; then
       # A window still shown was not closed by the click; one gone was.
       echo "window $APP" >&"$to_pointer"
