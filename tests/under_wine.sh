@@ -41,7 +41,9 @@ reg() {
   }
 }
 
+wine_errors=
 cleanup() {
+  [ -z "$wine_errors" ] || rm -f "$wine_errors"
   drop_private_wine_prefix
   kill "${XVFB_PID:-}" 2>/dev/null || true
 }
@@ -63,7 +65,16 @@ if [ -n "$desktop$scheme" ]; then
   end_wine_prefix "$WINEPREFIX"
 fi
 
+# Wine's own errors are kept aside, and shown whole if the command fails: a
+# Windows program that Wine could not start, or that died, says nothing
+# itself. The command's own messages are shown either way.
+wine_errors=$(mktemp)
 status=0
-"$@" || status=$?
-[ "$status" -eq 0 ] || echo "under_wine.sh: $1 ended with status $status" >&2
+WINEDEBUG=err+all "$@" 2>"$wine_errors" || status=$?
+if [ "$status" -eq 0 ]; then
+  grep -Ev '^[0-9a-f]{4}:(err|fixme|warn|trace):' "$wine_errors" >&2 || true
+else
+  cat "$wine_errors" >&2
+  echo "under_wine.sh: $1 ended with status $status" >&2
+fi
 exit "$status"

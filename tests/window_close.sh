@@ -170,6 +170,9 @@ for round in $(seq "$rounds"); do
     grep -v '^\[' "$log" | tail -n 10 >&2
     echo "its last Wayland messages:" >&2
     grep '^\[' "$log" | tail -n 8 >&2
+    echo "its windows, their closes and its keyboard focus:" >&2
+    grep -E 'get_(toplevel|popup)|xdg_(toplevel|popup)@[0-9]+\.(close|popup_done|destroy)|wl_keyboard@[0-9]+\.(enter|leave)' "$log" |
+      tail -n 20 >&2
     if command -v gdb >/dev/null; then
       timeout 60 gdb -batch -nx -p "$APP" -ex 'thread apply all bt 30' 2>&1 | grep -E '^(Thread|#)' >&2
     fi
