@@ -143,17 +143,27 @@ for round in $(seq "$rounds"); do
       ;;
     x11) close ;;
     mutter)
-      for try in 1 2 3; do
+      # A Mutter starved on a busy machine may be late with its close: it
+      # is tried again, 2 s each time, until the window's log shows it.
+      reached=no
+      for try in 1 2 3 4 5; do
         before=$(closes_seen)
         close
-        for _ in $(seq 50); do
-          [ "$(closes_seen)" != "$before" ] && break
-          kill -0 "$APP" 2>/dev/null || break
+        for _ in $(seq 100); do
+          [ "$(closes_seen)" != "$before" ] && reached=yes && break
+          kill -0 "$APP" 2>/dev/null || { reached=ended && break; }
           sleep 0.02
         done
-        [ "$(closes_seen)" != "$before" ] || ! kill -0 "$APP" 2>/dev/null && break
+        [ "$reached" = no ] || break
         echo "round $round: the close did not reach the window (try $try)"
       done
+      if [ "$reached" = no ]; then
+        echo "FAIL round $round: Mutter's close did not reach the window in 5 tries" >&2
+        failures=$((failures + 1))
+        kill -9 "$APP" 2>/dev/null
+        wait "$APP" 2>/dev/null
+        continue
+      fi
       ;;
   esac
   begin=$(date +%s%N)
@@ -170,9 +180,13 @@ for round in $(seq "$rounds"); do
     grep -v '^\[' "$log" | tail -n 10 >&2
     echo "its last Wayland messages:" >&2
     grep '^\[' "$log" | tail -n 8 >&2
+    [ "$desktop" != mutter ] ||
+      echo "Mutter's close: $reached (closes in the log: $before before it, $(closes_seen) now)" >&2
     echo "its windows, their closes and its keyboard focus:" >&2
     grep -E 'get_(toplevel|popup)|xdg_(toplevel|popup)@[0-9]+\.(close|popup_done|destroy)|wl_keyboard@[0-9]+\.(enter|leave)' "$log" |
       tail -n 20 >&2
+    kept=$PWD/window_close_${desktop}_round_$round.log
+    cp "$log" "$kept" && echo "its whole log: $kept" >&2
     if command -v gdb >/dev/null; then
       timeout 60 gdb -batch -nx -p "$APP" -ex 'thread apply all bt 30' 2>&1 | grep -E '^(Thread|#)' >&2
     fi
