@@ -63,15 +63,19 @@ fi
 [ "$desktop" = mutter ] && xdotool mousemove "$inside_x" "$inside_y"
 
 log=$runtime/quilora.log
-# Starts the program; its process is APP once its window is up.
+# Starts the program; its process is APP once its window is up. The log is
+# emptied here, before the program starts: emptied by the program's own
+# redirection, it could still hold the last round's window (its buffer, its
+# keyboard focus, its close) when the checks below first read it.
 start() {
+  : >"$log"
   if [ "$desktop" = x11 ]; then
-    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$x11" "$quilora" 2>"$log" &
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$x11" "$quilora" 2>>"$log" &
     APP=$!
     WINDOW=$(wait_for_window "$QUILORA_TITLE")
   else
     env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=desktop \
-      WAYLAND_DEBUG=1 "$quilora" 2>"$log" &
+      WAYLAND_DEBUG=1 "$quilora" 2>>"$log" &
     APP=$!
     # Weston's pointer waits for the window itself.
     [ "$desktop" = weston ] && return 0
