@@ -530,6 +530,7 @@ const liveSessions = new Set();
 process.on('exit', () => {
   for (const session of liveSessions) {
     try { process.kill(-session.driver.pid, 'SIGKILL'); } catch { /* gone */ }
+    session.endBus();
     rmSync(session.home, { recursive: true, force: true });
   }
 });
@@ -552,7 +553,17 @@ class WebKitSession {
       XDG_DATA_HOME: join(this.home, 'data'), XDG_CONFIG_HOME: join(this.home, 'config'),
       NO_AT_BRIDGE: '1', WEBKIT_DISABLE_DMABUF_RENDERER: '1' };
     delete env.WAYLAND_DISPLAY;
-    delete env.DBUS_SESSION_BUS_ADDRESS;
+    // A session bus of its own, ended with the session: one that the browser
+    // started itself would leave the process group and outlive it, with the
+    // accessibility bus that it starts.
+    const bus = join(this.home, 'bus');
+    const started = spawnSync('dbus-daemon', ['--session', '--fork', '--print-pid',
+      `--address=unix:path=${bus}`], { encoding: 'utf8' });
+    this.busPid = Number.parseInt(started.stdout, 10);
+    if (started.status !== 0 || !(this.busPid > 0)) {
+      throw new Error(`dbus-daemon did not start: ${started.stderr || started.error}`);
+    }
+    env.DBUS_SESSION_BUS_ADDRESS = `unix:path=${bus}`;
     // A process group of its own: the browser and its helpers end with it.
     this.driver = spawn(kWebKitDriver, ['--port=0'], { env, stdio: ['ignore', 'pipe', 'pipe'],
       detached: true });
@@ -575,6 +586,12 @@ class WebKitSession {
     await this.command('POST', '/timeouts', { script: 120000 });
     await this.resize(viewport);
     return this;
+  }
+  // The session bus ends; what it started for the browser (the
+  // accessibility bus) goes when its bus does.
+  endBus() {
+    if (this.busPid) try { process.kill(this.busPid, 'SIGTERM'); } catch { /* gone */ }
+    this.busPid = 0;
   }
   // Console errors and uncaught exceptions, as WebKit writes them.
   report(text) {
@@ -630,6 +647,7 @@ class WebKitSession {
     }
     // What the browser started late (its accessibility bus) goes too.
     if (this.driver) try { process.kill(-this.driver.pid, 'SIGKILL'); } catch { /* none left */ }
+    this.endBus();
     if (this.home) rmSync(this.home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     liveSessions.delete(this);
   }
