@@ -10,7 +10,7 @@ QUILORA_WEB_PACKAGES=(emscripten cmake make)
 # Packages that the page's tests add: GoogleTest's sources for the
 # calculation's tests under Node, the browsers (Chromium, Firefox ESR,
 # WebKitGTK's driver with its X server and window manager), npm.
-QUILORA_WEB_TEST_PACKAGES=(googletest chromium firefox-esr webkit2gtk-driver xvfb openbox x11-utils)
+QUILORA_WEB_TEST_PACKAGES=(googletest chromium firefox-esr webkit2gtk-driver dbus xvfb openbox x11-utils)
 
 # Installs npm unless some npm is already there (a Node from elsewhere
 # brings its own, which Debian's npm package would conflict with).
